@@ -1,0 +1,32 @@
+#include "read_mountains.h"
+
+#include "stream/fatal_error.h"
+#include "stream/integer_parser.h"
+
+namespace code {
+
+namespace {
+
+std::int64_t read_mountain(stream::InputStream& input) {
+  stream::IntegerParser parser;
+  stream::LinePiece piece;
+  do {
+    piece = input.read_line_piece();
+    parser.feed(piece.bytes);
+  } while (!piece.ends_line);
+  const auto value = parser.finish();
+  if (!value)
+    throw stream::FatalError::malformed_value();
+  return *value;
+}
+
+}  // namespace
+
+Mountains read_mountains(stream::InputStream& input) {
+  Mountains mountains;
+  for (auto& mountain : mountains)
+    mountain = read_mountain(input);
+  return mountains;
+}
+
+}  // namespace code

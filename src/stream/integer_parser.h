@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace stream {
+
+// Turns one line, handed over in pieces as it arrives, into a 63-bit integer: an optional "-",
+// an optional 0x/0o/0b prefix (either case), a digit, then digits and underscores. The verdict
+// is taken only at the end of the line, so a line costs no memory whatever its length.
+class IntegerParser {
+ public:
+  // Smallest and largest values: the range of a signed 63-bit integer.
+  static constexpr std::int64_t min_value = -(std::int64_t{1} << 62);
+  static constexpr std::int64_t max_value = (std::int64_t{1} << 62) - 1;
+
+  void feed(std::string_view piece);
+  // The value of the whole line fed so far, or nothing if it is not an integer.
+  std::optional<std::int64_t> finish() const;
+
+ private:
+  enum class State : unsigned char {
+    start,
+    after_sign,
+    after_zero,
+    after_prefix,
+    digits,
+    malformed
+  };
+
+  void take(unsigned char byte);
+  void take_prefix_or_digit(unsigned char byte);
+  void take_first_digit(unsigned char byte);
+  void take_digit(unsigned char byte);
+  void set_base(unsigned base);
+
+  State state_ = State::start;
+  bool negative_ = false;
+  unsigned base_ = 10;
+  std::uint64_t magnitude_ = 0;
+};
+
+}  // namespace stream

@@ -1,0 +1,51 @@
+#include "line_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "fatal_error.h"
+
+namespace stream {
+
+void LineWriter::write_line(std::string_view head, std::string_view tail) {
+  put(head);
+  put(tail);
+  put("\n");
+  flush();
+}
+
+void LineWriter::put(std::string_view text) {
+  while (!text.empty()) {
+    if (end_ == capacity)
+      flush();
+    const std::size_t count = std::min(text.size(), capacity - end_);
+    std::memcpy(buffer_ + end_, text.data(), count);
+    end_ += count;
+    text.remove_prefix(count);
+  }
+}
+
+void LineWriter::flush() {
+  while (begin_ != end_) {
+    IoResult result = write_pending(end_ - begin_);
+    // A stream that would block gets one more chance, for a single byte.
+    if (result.error == EAGAIN || result.error == EWOULDBLOCK)
+      result = write_pending(1);
+    if (result.error != 0)
+      throw FatalError::system_error(result.error);
+    begin_ += result.count;
+  }
+  begin_ = end_ = 0;
+}
+
+// One write of the first `size` pending bytes, issued again while a signal interrupts it.
+IoResult LineWriter::write_pending(std::size_t size) {
+  IoResult result;
+  do {
+    result = system_.write(descriptor_, buffer_ + begin_, size);
+  } while (result.error == EINTR);
+  return result;
+}
+
+}  // namespace stream

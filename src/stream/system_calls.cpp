@@ -1,0 +1,27 @@
+#include "system_calls.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace stream {
+
+namespace {
+
+IoResult result_of(ssize_t count) {
+  if (count < 0)
+    return {0, errno};
+  return {static_cast<std::size_t>(count), 0};
+}
+
+}  // namespace
+
+IoResult PosixSystemCalls::read(int descriptor, char* buffer, std::size_t size) {
+  return result_of(::read(descriptor, buffer, size));
+}
+
+IoResult PosixSystemCalls::write(int descriptor, const char* data, std::size_t size) {
+  return result_of(::write(descriptor, data, size));
+}
+
+}  // namespace stream
