@@ -1,0 +1,107 @@
+#include "stream/integer_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using stream::IntegerParser;
+
+constexpr std::int64_t two_to_the_62 = std::int64_t{1} << 62;
+
+struct Case {
+  std::string line;
+  std::optional<std::int64_t> value;  // nothing: a malformed value
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+  return out << '"' << c.line << '"';
+}
+
+std::optional<std::int64_t> parse_whole(const std::string& line) {
+  IntegerParser parser;
+  parser.feed(line);
+  return parser.finish();
+}
+
+// The line cut into two pieces at every point, and into single bytes.
+std::vector<std::optional<std::int64_t>> parse_split(const std::string& line) {
+  std::vector<std::optional<std::int64_t>> results;
+  for (std::size_t cut = 0; cut <= line.size(); ++cut) {
+    IntegerParser parser;
+    parser.feed(std::string_view(line).substr(0, cut));
+    parser.feed(std::string_view(line).substr(cut));
+    results.push_back(parser.finish());
+  }
+  IntegerParser parser;
+  for (const char byte : line)
+    parser.feed(std::string_view(&byte, 1));
+  results.push_back(parser.finish());
+  return results;
+}
+
+class IntegerParserTest : public testing::TestWithParam<Case> {};
+
+TEST_P(IntegerParserTest, GivesTheValueOrRejects) {
+  EXPECT_EQ(parse_whole(GetParam().line), GetParam().value);
+}
+
+TEST_P(IntegerParserTest, PiecesGiveWhatTheWholeLineGives) {
+  for (const auto& result : parse_split(GetParam().line))
+    EXPECT_EQ(result, GetParam().value);
+}
+
+const std::optional<std::int64_t> malformed;
+
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, IntegerParserTest,
+    testing::Values(Case{"5", 5}, Case{"-5", -5}, Case{"007", 7}, Case{"0", 0}, Case{"-0", 0},
+                    Case{"0_", 0}, Case{"", malformed}, Case{"+5", malformed},
+                    Case{" 5", malformed}, Case{"5 ", malformed}, Case{"5\t", malformed},
+                    Case{"12\r", malformed}, Case{std::string("5\0", 2), malformed},
+                    Case{"0x1F", 31}, Case{"0X1f", 31}, Case{"0xaBcD", 0xabcd}, Case{"0o17", 15},
+                    Case{"0O17", 15}, Case{"0b101", 5}, Case{"0B101", 5}, Case{"-0x1", -1},
+                    Case{"-0b0", 0}, Case{"0x00ff", 255}, Case{"1_000", 1000}, Case{"1_", 1},
+                    Case{"1__", 1}, Case{"0x1_F", 31}, Case{"-1_2_", -12}, Case{"_1", malformed},
+                    Case{"-_1", malformed}, Case{"0x_1", malformed}, Case{"-", malformed},
+                    Case{"0x", malformed}, Case{"0o", malformed}, Case{"0b", malformed},
+                    Case{"-0x", malformed}, Case{"00x1", malformed}, Case{"0_x1", malformed},
+                    Case{"0o8", malformed}, Case{"0b2", malformed}, Case{"1A", malformed},
+                    Case{"12a", malformed}, Case{"1e3", malformed}, Case{"--1", malformed},
+                    Case{"-+1", malformed}, Case{"1-", malformed}, Case{"0x-1", malformed},
+                    Case{"x1", malformed}, Case{"0xg", malformed},
+                    Case{"\xff"
+                         "1",
+                         malformed}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Range, IntegerParserTest,
+    testing::Values(
+        Case{"4611686018427387903", two_to_the_62 - 1},  // 2^62 - 1
+        Case{"4611686018427387904", malformed},          // 2^62
+        Case{"-4611686018427387904", -two_to_the_62}, Case{"-4611686018427387905", malformed},
+        Case{"0000000000000000000000000000004611686018427387903", two_to_the_62 - 1},
+        Case{"18446744073709551615", malformed},  // 2^64 - 1
+        Case{"18446744073709551616", malformed},  // 2^64
+        Case{"99999999999999999999999999999", malformed},
+        Case{"0x3fffffffffffffff", two_to_the_62 - 1}, Case{"0x4000000000000000", -two_to_the_62},
+        Case{"0x7fffffffffffffff", -1}, Case{"0x8000000000000000", malformed},
+        Case{"0xffffffffffffffff", malformed}, Case{"0x10000000000000000", malformed},
+        Case{"-0x4000000000000001", two_to_the_62 - 1}, Case{"-0x4000000000000000", -two_to_the_62},
+        Case{"-0x7fffffffffffffff", 1}, Case{"-0x8000000000000000", malformed},
+        Case{"0o777777777777777777777", -1}, Case{"0o1000000000000000000000", malformed},
+        Case{"0b" + std::string(63, '1'), -1}, Case{"0b1" + std::string(63, '0'), malformed},
+        Case{"0x" + std::string(100, '0') + "1", 1}));
+
+TEST(IntegerParserTest, LongLineOfZerosEndingInFive) {
+  IntegerParser parser;
+  const std::string zeros(65536, '0');
+  for (int i = 0; i < 32; ++i)
+    parser.feed(zeros);
+  parser.feed("5");
+  EXPECT_EQ(parser.finish(), 5);
+}
+
+}  // namespace

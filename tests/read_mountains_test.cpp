@@ -1,0 +1,72 @@
+#include "code/read_mountains.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "scripted_system_calls.h"
+#include "stream/fatal_error.h"
+
+namespace {
+
+using code::Mountains;
+using code::read_mountains;
+using Script = ScriptedSystemCalls;
+
+class ReadMountainsTest : public testing::Test {
+ protected:
+  std::string failure_of_turn() {
+    try {
+      read_mountains(*input);
+    } catch (const stream::FatalError& failure) {
+      return failure.what();
+    }
+    return "no failure";
+  }
+
+  std::string rest_of_line() {
+    stream::LinePiece piece = input->read_line_piece();
+    return std::string(piece.bytes);
+  }
+
+  ScriptedSystemCalls system;
+  std::unique_ptr<stream::InputStream> input = std::make_unique<stream::InputStream>(system, 0);
+};
+
+TEST_F(ReadMountainsTest, ConvertsEightLinesInOrder) {
+  system.script_reads({Script::deliver("1\n-2\n0x10\n0b1\n0o7\n1_0\n7\n8\n9\n")});
+  EXPECT_EQ(read_mountains(*input), (Mountains{1, -2, 16, 1, 7, 10, 7, 8}));
+  EXPECT_EQ(rest_of_line(), "9");
+}
+
+TEST_F(ReadMountainsTest, StopsAtTheMalformedLine) {
+  system.script_reads({Script::deliver("1\n2\n3 \n4\n")});
+  EXPECT_EQ(failure_of_turn(), "Failure(\"int_of_string\")");
+  EXPECT_EQ(rest_of_line(), "4");
+}
+
+TEST_F(ReadMountainsTest, EndOfInputInsideATurn) {
+  system.script_reads({Script::deliver("1\n2\n3\n4\n5\n")});
+  EXPECT_EQ(failure_of_turn(), "End_of_file");
+}
+
+TEST_F(ReadMountainsTest, LastLineWithoutLineFeedCompletesTheTurn) {
+  system.script_reads({Script::deliver("1\n2\n3\n4\n5\n6\n7\n42")});
+  EXPECT_EQ(read_mountains(*input), (Mountains{1, 2, 3, 4, 5, 6, 7, 42}));
+  EXPECT_EQ(failure_of_turn(), "End_of_file");
+}
+
+TEST_F(ReadMountainsTest, LineAcrossReadsAndLongerThanTheBuffer) {
+  const std::string zeros(stream::InputStream::capacity, '0');
+  system.script_reads(
+      {Script::deliver("1\n2\n3\n4\n5\n6\n7\n"), Script::deliver(zeros), Script::deliver("5\n")});
+  EXPECT_EQ(read_mountains(*input), (Mountains{1, 2, 3, 4, 5, 6, 7, 5}));
+}
+
+TEST_F(ReadMountainsTest, ReadErrorWinsOverAMalformedStartOfLine) {
+  // The verdict on a line waits for its end, so a read error inside it is what counts.
+  system.script_reads({Script::deliver("x"), Script::fail(EIO)});
+  EXPECT_EQ(failure_of_turn(), "Sys_error(\"Input/output error\")");
+}
+
+}  // namespace
