@@ -75,7 +75,15 @@ void close_if_open(int& descriptor) {
   ::_exit(127);
 }
 
-Outcome run_player(const Setup& setup) {
+// A started player and the parent's ends of its pipes.
+struct Started {
+  pid_t pid = -1;
+  int input = -1;
+  int output = -1;
+  int error = -1;
+};
+
+Started start_player(const Setup& setup) {
   Pipe in, out, err;
   if (setup.in == Input::nonblocking_empty) {
     ::fcntl(in.read_end, F_SETFL, ::fcntl(in.read_end, F_GETFL) | O_NONBLOCK);
@@ -88,62 +96,92 @@ Outcome run_player(const Setup& setup) {
   close_if_open(err.write_end);
   if (setup.out == Output::reader_gone)
     close_if_open(out.read_end);
-
-  Outcome outcome;
-  std::size_t written = 0;
-  if (setup.in != Input::pipe)
-    written = setup.input.size();
   if (setup.in == Input::closed)
     close_if_open(in.write_end);
+  return {child, in.write_end, out.read_end, err.read_end};
+}
+
+void wait_for_end(pid_t child, Outcome& outcome) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status))
+    outcome.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status))
+    outcome.signal_number = WTERMSIG(status);
+}
+
+Outcome run_player(const Setup& setup) {
+  Started player = start_player(setup);
+  Outcome outcome;
+  std::size_t written = setup.in == Input::pipe ? 0 : setup.input.size();
   // Feed the input and drain both outputs together, so that no pipe fills up.
   for (;;) {
     if (setup.in == Input::pipe && written == setup.input.size())
-      close_if_open(in.write_end);
+      close_if_open(player.input);
     std::vector<pollfd> waiting;
-    if (setup.in == Input::pipe && in.write_end >= 0)
-      waiting.push_back({in.write_end, POLLOUT, 0});
-    if (out.read_end >= 0)
-      waiting.push_back({out.read_end, POLLIN, 0});
-    if (err.read_end >= 0)
-      waiting.push_back({err.read_end, POLLIN, 0});
+    if (setup.in == Input::pipe && player.input >= 0)
+      waiting.push_back({player.input, POLLOUT, 0});
+    if (player.output >= 0)
+      waiting.push_back({player.output, POLLIN, 0});
+    if (player.error >= 0)
+      waiting.push_back({player.error, POLLIN, 0});
     if (waiting.empty())
       break;
     if (::poll(waiting.data(), waiting.size(), 20000) <= 0) {
       ADD_FAILURE() << "the player is stuck";
-      ::kill(child, SIGKILL);
+      ::kill(player.pid, SIGKILL);
       break;
     }
     for (const pollfd& ready : waiting) {
       if (ready.revents == 0)
         continue;
-      if (ready.fd == in.write_end) {
-        const ssize_t count = ::write(in.write_end, setup.input.data() + written,
+      if (ready.fd == player.input) {
+        const ssize_t count = ::write(player.input, setup.input.data() + written,
                                       std::min<std::size_t>(setup.input.size() - written, 65536));
-        if (count < 0) {
-          written = setup.input.size();  // the player is gone
-        } else {
-          written += static_cast<std::size_t>(count);
-        }
+        // A failed write means the player has gone: the rest of the input is dropped.
+        written = count < 0 ? setup.input.size() : written + static_cast<std::size_t>(count);
         continue;
       }
+      const bool is_output = ready.fd == player.output;
       char buffer[65536];
       const ssize_t count = ::read(ready.fd, buffer, sizeof buffer);
-      std::string& text = ready.fd == out.read_end ? outcome.out : outcome.err;
       if (count > 0) {
-        text.append(buffer, static_cast<std::size_t>(count));
+        (is_output ? outcome.out : outcome.err).append(buffer, static_cast<std::size_t>(count));
       } else {
-        close_if_open(ready.fd == out.read_end ? out.read_end : err.read_end);
+        close_if_open(is_output ? player.output : player.error);
       }
     }
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  close_if_open(in.write_end);
-  if (WIFEXITED(status))
-    outcome.exit_status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status))
-    outcome.signal_number = WTERMSIG(status);
+  wait_for_end(player.pid, outcome);
+  close_if_open(player.input);
   return outcome;
+}
+
+// What is left on a pipe whose writer has ended.
+std::string read_to_end(int descriptor) {
+  std::string text;
+  char buffer[4096];
+  ssize_t count;
+  while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  return text;
+}
+
+// Reads one byte at a time up to a line feed, giving up if none comes within a few seconds.
+std::string read_line_within_seconds(int descriptor) {
+  std::string line;
+  for (;;) {
+    pollfd ready{descriptor, POLLIN, 0};
+    if (::poll(&ready, 1, 10000) <= 0)
+      return line + "(kept waiting)";
+    char byte;
+    if (::read(descriptor, &byte, 1) != 1)
+      return line + "(end)";
+    line += byte;
+    if (byte == '\n')
+      return line;
+  }
 }
 
 const std::string one_turn = "5\n3\n-7\n0x10\n1_000\n9\n2\n-100\n";
@@ -268,6 +306,28 @@ TEST_F(ProcessTest, EndOfInputWithTheOutputReaderGone) {
   const Outcome outcome = run_player({.out = Output::reader_gone});
   EXPECT_EQ(outcome.err, "Start\ntour = 1\n" + end_of_input);
   EXPECT_EQ(outcome.exit_status, 2);
+}
+
+TEST_F(ProcessTest, LockstepPeerIsNeverKeptWaiting) {
+  Started player = start_player({});
+  std::string expected_log = "Start\n";
+  for (int i = 0; i < 50; ++i) {
+    const std::string line = std::to_string(i - 25) + "\n";
+    std::string turn;
+    for (int j = 0; j < 8; ++j)
+      turn += line;
+    ASSERT_EQ(::write(player.input, turn.data(), turn.size()), static_cast<ssize_t>(turn.size()));
+    ASSERT_EQ(read_line_within_seconds(player.output), line);
+    expected_log += "tour = " + std::to_string(i + 1) + "\ntarget = " + line;
+  }
+  close_if_open(player.input);
+  Outcome outcome;
+  wait_for_end(player.pid, outcome);
+  EXPECT_EQ(outcome.exit_status, 2);
+  EXPECT_EQ(read_to_end(player.output), "");
+  EXPECT_EQ(read_to_end(player.error), expected_log + "tour = 51\n" + end_of_input);
+  close_if_open(player.output);
+  close_if_open(player.error);
 }
 
 TEST_F(ProcessTest, OutputAndErrorJoinedInterleaveLineByLine) {
