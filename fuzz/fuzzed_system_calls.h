@@ -1,0 +1,74 @@
+#pragma once
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "stream/input_stream.h"
+#include "stream/system_calls.h"
+
+// A system-call layer whose reads deliver `input` and whose writes record what they take, with
+// the fuzzer's data deciding how each call goes: short reads, interruptions, an early end of
+// input where the reader holds unread bytes (it reads again before believing it), partial and
+// interrupted writes, and writes that would block once. None of these may change what the
+// program makes of the input. With `faults` off every call goes as far as it can.
+class FuzzedSystemCalls final : public stream::SystemCalls {
+ public:
+  FuzzedSystemCalls(std::string_view input, FuzzedDataProvider* faults)
+      : input_(input), faults_(faults) {}
+
+  stream::IoResult read(int, char* buffer, std::size_t size) override {
+    const std::size_t count = std::min(size, input_.size());
+    if (faults_ != nullptr && count != 0) {
+      switch (faults_->ConsumeIntegralInRange(0, 3)) {
+        case 1:
+          return deliver(buffer, faults_->ConsumeIntegralInRange<std::size_t>(1, count));
+        case 2:
+          return {0, EINTR};
+        case 3:
+          // The read asks for less than the whole buffer only while unread bytes are held.
+          if (size < stream::InputStream::capacity)
+            return {};
+          break;
+      }
+    }
+    return deliver(buffer, count);
+  }
+
+  stream::IoResult write(int descriptor, const char* data, std::size_t size) override {
+    std::size_t count = size;
+    if (faults_ != nullptr && !would_have_blocked_) {
+      switch (faults_->ConsumeIntegralInRange(0, 3)) {
+        case 1:
+          count = faults_->ConsumeIntegralInRange<std::size_t>(0, size);
+          break;
+        case 2:
+          return {0, EINTR};
+        case 3:
+          would_have_blocked_ = true;
+          return {0, EAGAIN};
+      }
+    }
+    would_have_blocked_ = false;
+    written[descriptor].append(data, count);
+    return {count, 0};
+  }
+
+  using Transcript = std::map<int, std::string>;
+  Transcript written;  // what each descriptor took
+
+ private:
+  stream::IoResult deliver(char* buffer, std::size_t count) {
+    std::copy_n(input_.data(), count, buffer);
+    input_.remove_prefix(count);
+    return {count, 0};
+  }
+
+  std::string_view input_;
+  FuzzedDataProvider* faults_;
+  bool would_have_blocked_ = false;  // the next write is the single-byte retry, which succeeds
+};
