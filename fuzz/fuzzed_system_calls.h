@@ -31,8 +31,7 @@ class FuzzedSystemCalls final : public stream::SystemCalls {
           return {0, EINTR};
         case 3:
           // The read asks for less than the whole buffer only while unread bytes are held.
-          if (size < stream::InputStream::capacity)
-            return {};
+          if (size < stream::InputStream::capacity) return {};
           break;
       }
     }

@@ -10,12 +10,9 @@
 namespace {
 
 unsigned digit_value(char byte) {
-  if (byte >= '0' && byte <= '9')
-    return static_cast<unsigned>(byte - '0');
-  if (byte >= 'a' && byte <= 'f')
-    return static_cast<unsigned>(byte - 'a' + 10);
-  if (byte >= 'A' && byte <= 'F')
-    return static_cast<unsigned>(byte - 'A' + 10);
+  if (byte >= '0' && byte <= '9') return static_cast<unsigned>(byte - '0');
+  if (byte >= 'a' && byte <= 'f') return static_cast<unsigned>(byte - 'a' + 10);
+  if (byte >= 'A' && byte <= 'F') return static_cast<unsigned>(byte - 'A' + 10);
   return 99;
 }
 
@@ -41,37 +38,28 @@ std::optional<std::int64_t> model(std::string_view line) {
   constexpr Wide two_to_the_64 = Wide{1} << 64;
 
   const bool negative = !line.empty() && line[0] == '-';
-  if (negative)
-    line.remove_prefix(1);
+  if (negative) line.remove_prefix(1);
   unsigned base = 10;
   if (line.size() >= 2 && line[0] == '0' && prefix_base(line[1]) != 0) {
     base = prefix_base(line[1]);
     line.remove_prefix(2);
   }
-  if (line.empty() || digit_value(line[0]) >= base)
-    return std::nullopt;
+  if (line.empty() || digit_value(line[0]) >= base) return std::nullopt;
   Wide magnitude = 0;
   for (const char byte : line) {
-    if (byte == '_')
-      continue;
-    if (digit_value(byte) >= base)
-      return std::nullopt;
+    if (byte == '_') continue;
+    if (digit_value(byte) >= base) return std::nullopt;
     magnitude = magnitude * base + digit_value(byte);
-    if (magnitude >= two_to_the_64)
-      return std::nullopt;
+    if (magnitude >= two_to_the_64) return std::nullopt;
   }
   Wide value = negative ? -magnitude : magnitude;
   if (base == 10) {
-    if (value < -two_to_the_62 || value >= two_to_the_62)
-      return std::nullopt;
+    if (value < -two_to_the_62 || value >= two_to_the_62) return std::nullopt;
     return static_cast<std::int64_t>(value);
   }
-  if (magnitude >= two_to_the_63)
-    return std::nullopt;
-  if (value >= two_to_the_62)
-    value -= two_to_the_63;
-  if (value < -two_to_the_62)
-    value += two_to_the_63;
+  if (magnitude >= two_to_the_63) return std::nullopt;
+  if (value >= two_to_the_62) value -= two_to_the_63;
+  if (value < -two_to_the_62) value += two_to_the_63;
   return static_cast<std::int64_t>(value);
 }
 
@@ -81,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   stream::IntegerParser parser;
   parser.feed(line);
-  if (parser.finish() != model(line))
-    std::abort();
+  if (parser.finish() != model(line)) std::abort();
   return 0;
 }

@@ -21,8 +21,7 @@ std::vector<std::string> lines_of(const std::string& input) {
   for (std::size_t end; (end = input.find('\n', start)) != std::string::npos; start = end + 1) {
     lines.push_back(input.substr(start, end - start));
   }
-  if (start != input.size())
-    lines.push_back(input.substr(start));
+  if (start != input.size()) lines.push_back(input.substr(start));
   return lines;
 }
 
@@ -63,14 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       values.push_back(parser.finish());
     }
   } catch (const stream::FatalError& failure) {
-    if (std::string_view(failure.what()) != "End_of_file")
-      std::abort();
+    if (std::string_view(failure.what()) != "End_of_file") std::abort();
   }
-  if (lines != lines_of(input))
-    std::abort();
+  if (lines != lines_of(input)) std::abort();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (values[i] != value_of(lines[i]))
-      std::abort();
+    if (values[i] != value_of(lines[i])) std::abort();
   }
   return 0;
 }

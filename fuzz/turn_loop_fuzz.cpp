@@ -30,7 +30,6 @@ FuzzedSystemCalls::Transcript play(std::string_view input, FuzzedDataProvider* f
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   const std::string input = provider.ConsumeRandomLengthString(size);
-  if (play(input, &provider) != play(input, nullptr))
-    std::abort();
+  if (play(input, &provider) != play(input, nullptr)) std::abort();
   return 0;
 }

@@ -21,8 +21,7 @@ TEST(DecimalTextTest, WritesSignAndDigitsOnly) {
       {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
   };
-  for (const auto& [value, text] : cases)
-    EXPECT_EQ(DecimalText(value).view(), text);
+  for (const auto& [value, text] : cases) EXPECT_EQ(DecimalText(value).view(), text);
 }
 
 }  // namespace

@@ -30,8 +30,7 @@ class InputStreamTest : public testing::Test {
       line.append(piece.bytes);
       ++count;
     } while (!piece.ends_line);
-    if (piece_count != nullptr)
-      *piece_count = count;
+    if (piece_count != nullptr) *piece_count = count;
     return line;
   }
 
@@ -61,11 +60,9 @@ TEST_F(InputStreamTest, ServesLinesFromOneReadAndReadsOnlyWhenNoLineIsLeft) {
 
 TEST_F(InputStreamTest, TwoTurnsInOneRead) {
   std::string sixteen_lines;
-  for (int i = 0; i < 16; ++i)
-    sixteen_lines += std::to_string(i) + "\n";
+  for (int i = 0; i < 16; ++i) sixteen_lines += std::to_string(i) + "\n";
   system.script_reads({Script::deliver(sixteen_lines)});
-  for (int i = 0; i < 16; ++i)
-    EXPECT_EQ(read_line(), std::to_string(i));
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(read_line(), std::to_string(i));
   EXPECT_EQ(system.read_sizes.size(), 1u);
 }
 

@@ -36,8 +36,7 @@ std::vector<std::optional<std::int64_t>> parse_split(const std::string& line) {
     results.push_back(parser.finish());
   }
   IntegerParser parser;
-  for (const char byte : line)
-    parser.feed(std::string_view(&byte, 1));
+  for (const char byte : line) parser.feed(std::string_view(&byte, 1));
   results.push_back(parser.finish());
   return results;
 }
@@ -49,8 +48,7 @@ TEST_P(IntegerParserTest, GivesTheValueOrRejects) {
 }
 
 TEST_P(IntegerParserTest, PiecesGiveWhatTheWholeLineGives) {
-  for (const auto& result : parse_split(GetParam().line))
-    EXPECT_EQ(result, GetParam().value);
+  for (const auto& result : parse_split(GetParam().line)) EXPECT_EQ(result, GetParam().value);
 }
 
 const std::optional<std::int64_t> malformed;
@@ -98,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IntegerParserTest, LongLineOfZerosEndingInFive) {
   IntegerParser parser;
   const std::string zeros(65536, '0');
-  for (int i = 0; i < 32; ++i)
-    parser.feed(zeros);
+  for (int i = 0; i < 32; ++i) parser.feed(zeros);
   parser.feed("5");
   EXPECT_EQ(parser.finish(), 5);
 }

@@ -35,8 +35,7 @@ class ScriptedSystemCalls final : public stream::SystemCalls {
   stream::IoResult read(int descriptor, char* buffer, std::size_t size) override {
     read_sizes.push_back(size);
     last_read_descriptor = descriptor;
-    if (reads_.empty())
-      return {};
+    if (reads_.empty()) return {};
     Step& step = reads_.front();
     if (step.error != 0) {
       const int error = step.error;
@@ -46,8 +45,7 @@ class ScriptedSystemCalls final : public stream::SystemCalls {
     const std::size_t count = std::min(size, step.bytes.size());
     step.bytes.copy(buffer, count);
     step.bytes.erase(0, count);
-    if (step.bytes.empty())
-      reads_.pop_front();
+    if (step.bytes.empty()) reads_.pop_front();
     return {count, 0};
   }
 
@@ -58,8 +56,7 @@ class ScriptedSystemCalls final : public stream::SystemCalls {
       step = writes_.front();
       writes_.pop_front();
     }
-    if (step.error != 0)
-      return {0, step.error};
+    if (step.error != 0) return {0, step.error};
     const std::size_t count = std::min(size, step.limit);
     written[descriptor].append(data, count);
     return {count, 0};

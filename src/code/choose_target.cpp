@@ -38,8 +38,7 @@ void sort_ascending(Candidates& candidates) {
   for (std::size_t i = 1; i < candidates.size(); ++i) {
     const Candidate moving = candidates[i];
     std::size_t j = i;
-    for (; j > 0 && compare(moving, candidates[j - 1]) < 0; --j)
-      candidates[j] = candidates[j - 1];
+    for (; j > 0 && compare(moving, candidates[j - 1]) < 0; --j) candidates[j] = candidates[j - 1];
     candidates[j] = moving;
   }
 }

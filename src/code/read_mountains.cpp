@@ -15,8 +15,7 @@ std::int64_t read_mountain(stream::InputStream& input) {
     parser.feed(piece.bytes);
   } while (!piece.ends_line);
   const auto value = parser.finish();
-  if (!value)
-    throw stream::FatalError::malformed_value();
+  if (!value) throw stream::FatalError::malformed_value();
   return *value;
 }
 
@@ -24,8 +23,7 @@ std::int64_t read_mountain(stream::InputStream& input) {
 
 Mountains read_mountains(stream::InputStream& input) {
   Mountains mountains;
-  for (auto& mountain : mountains)
-    mountain = read_mountain(input);
+  for (auto& mountain : mountains) mountain = read_mountain(input);
   return mountains;
 }
 

@@ -9,8 +9,7 @@ DecimalText::DecimalText(std::int64_t value) {
     digits_[--start_] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0)
-    digits_[--start_] = '-';
+  if (value < 0) digits_[--start_] = '-';
 }
 
 }  // namespace stream

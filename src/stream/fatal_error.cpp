@@ -28,8 +28,7 @@ FatalError FatalError::malformed_value() {
 }
 
 FatalError FatalError::system_error(int error_number) {
-  if (error_number == EAGAIN || error_number == EWOULDBLOCK)
-    return FatalError("Sys_blocked_io");
+  if (error_number == EAGAIN || error_number == EWOULDBLOCK) return FatalError("Sys_blocked_io");
   // The program never sets a locale, so this is the C locale's message.
   return FatalError("Sys_error(\"").append(std::strerror(error_number)).append("\")");
 }

@@ -19,15 +19,12 @@ LinePiece InputStream::read_line_piece() {
       return piece;
     }
     scanned_ = end_;
-    if (end_ - begin_ == capacity)
-      return take_unread();
+    if (end_ - begin_ == capacity) return take_unread();
     move_unread_to_front();
-    if (read_more())
-      continue;
+    if (read_more()) continue;
     // The input ended. Unread bytes go out as a piece, and the stream is read once more
     // before the end is taken as final: bytes that arrive then continue the same line.
-    if (begin_ != end_)
-      return take_unread();
+    if (begin_ != end_) return take_unread();
     if (line_started_) {
       line_started_ = false;
       return {{}, true};
@@ -46,8 +43,7 @@ LinePiece InputStream::take_unread() {
 }
 
 void InputStream::move_unread_to_front() {
-  if (begin_ == 0)
-    return;
+  if (begin_ == 0) return;
   std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
   end_ -= begin_;
   scanned_ -= begin_;
@@ -61,8 +57,7 @@ bool InputStream::read_more() {
   do {
     result = system_.read(descriptor_, buffer_ + end_, capacity - end_);
   } while (result.error == EINTR);
-  if (result.error != 0)
-    throw FatalError::system_error(result.error);
+  if (result.error != 0) throw FatalError::system_error(result.error);
   end_ += result.count;
   return result.count != 0;
 }

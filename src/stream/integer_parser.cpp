@@ -11,8 +11,7 @@ constexpr unsigned not_a_digit = 255;
 constexpr std::array<unsigned char, 256> make_digit_values() {
   std::array<unsigned char, 256> values{};
   values.fill(not_a_digit);
-  for (unsigned i = 0; i < 10; ++i)
-    values['0' + i] = static_cast<unsigned char>(i);
+  for (unsigned i = 0; i < 10; ++i) values['0' + i] = static_cast<unsigned char>(i);
   for (unsigned i = 0; i < 6; ++i) {
     values['a' + i] = static_cast<unsigned char>(10 + i);
     values['A' + i] = static_cast<unsigned char>(10 + i);
@@ -35,18 +34,15 @@ constexpr std::uint64_t largest_magnitude(unsigned base) {
 // Reads a prefixed magnitude below 2^63 as a 63-bit two's-complement pattern.
 std::int64_t wrap_to_63_bits(std::int64_t value) {
   constexpr std::int64_t span = std::int64_t{1} << 62;
-  if (value > IntegerParser::max_value)
-    return value - span - span;
-  if (value < IntegerParser::min_value)
-    return value + span + span;
+  if (value > IntegerParser::max_value) return value - span - span;
+  if (value < IntegerParser::min_value) return value + span + span;
   return value;
 }
 
 }  // namespace
 
 void IntegerParser::feed(std::string_view piece) {
-  for (const char byte : piece)
-    take(static_cast<unsigned char>(byte));
+  for (const char byte : piece) take(static_cast<unsigned char>(byte));
 }
 
 void IntegerParser::take(unsigned char byte) {
@@ -61,12 +57,9 @@ void IntegerParser::take(unsigned char byte) {
     case State::after_sign:
       return take_prefix_or_digit(byte);
     case State::after_zero:
-      if (byte == 'x' || byte == 'X')
-        return set_base(16);
-      if (byte == 'o' || byte == 'O')
-        return set_base(8);
-      if (byte == 'b' || byte == 'B')
-        return set_base(2);
+      if (byte == 'x' || byte == 'X') return set_base(16);
+      if (byte == 'o' || byte == 'O') return set_base(8);
+      if (byte == 'b' || byte == 'B') return set_base(2);
       // The zero was the first digit of a decimal number.
       state_ = State::digits;
       return take_digit(byte);
@@ -102,8 +95,7 @@ void IntegerParser::take_first_digit(unsigned char byte) {
 }
 
 void IntegerParser::take_digit(unsigned char byte) {
-  if (byte == '_')
-    return;
+  if (byte == '_') return;
   const unsigned digit = digit_values[byte];
   const std::uint64_t largest = largest_magnitude(base_);
   if (digit >= base_ || magnitude_ > largest / base_) {
@@ -111,20 +103,16 @@ void IntegerParser::take_digit(unsigned char byte) {
     return;
   }
   magnitude_ = magnitude_ * base_ + digit;
-  if (magnitude_ > largest)
-    state_ = State::malformed;
+  if (magnitude_ > largest) state_ = State::malformed;
 }
 
 std::optional<std::int64_t> IntegerParser::finish() const {
-  if (state_ != State::digits && state_ != State::after_zero)
-    return std::nullopt;
+  if (state_ != State::digits && state_ != State::after_zero) return std::nullopt;
   // Below 2^63 here, so the magnitude fits a signed 64-bit integer.
   const auto magnitude = static_cast<std::int64_t>(magnitude_);
   const std::int64_t value = negative_ ? -magnitude : magnitude;
-  if (base_ != 10)
-    return wrap_to_63_bits(value);
-  if (value > max_value)
-    return std::nullopt;
+  if (base_ != 10) return wrap_to_63_bits(value);
+  if (value > max_value) return std::nullopt;
   return value;
 }
 

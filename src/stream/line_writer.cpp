@@ -17,8 +17,7 @@ void LineWriter::write_line(std::string_view head, std::string_view tail) {
 
 void LineWriter::put(std::string_view text) {
   while (!text.empty()) {
-    if (end_ == capacity)
-      flush();
+    if (end_ == capacity) flush();
     const std::size_t count = std::min(text.size(), capacity - end_);
     std::memcpy(buffer_ + end_, text.data(), count);
     end_ += count;
@@ -30,10 +29,8 @@ void LineWriter::flush() {
   while (begin_ != end_) {
     IoResult result = write_pending(end_ - begin_);
     // A stream that would block gets one more chance, for a single byte.
-    if (result.error == EAGAIN || result.error == EWOULDBLOCK)
-      result = write_pending(1);
-    if (result.error != 0)
-      throw FatalError::system_error(result.error);
+    if (result.error == EAGAIN || result.error == EWOULDBLOCK) result = write_pending(1);
+    if (result.error != 0) throw FatalError::system_error(result.error);
     begin_ += result.count;
   }
   begin_ = end_ = 0;

@@ -9,8 +9,7 @@ namespace stream {
 namespace {
 
 IoResult result_of(ssize_t count) {
-  if (count < 0)
-    return {0, errno};
+  if (count < 0) return {0, errno};
   return {static_cast<std::size_t>(count), 0};
 }
 
