@@ -20,6 +20,7 @@ class IntegerParser {
   std::optional<std::int64_t> finish() const;
 
  private:
+  // In the order a line goes through them; from `digits` on, bytes go to the digit run.
   enum class State : unsigned char {
     start,
     after_sign,
@@ -29,11 +30,9 @@ class IntegerParser {
     malformed
   };
 
-  void take(unsigned char byte);
-  void take_prefix_or_digit(unsigned char byte);
-  void take_first_digit(unsigned char byte);
-  void take_digit(unsigned char byte);
-  void set_base(unsigned base);
+  bool take_lead(unsigned char byte);
+  template <unsigned base>
+  void take_digits(const unsigned char* next, const unsigned char* end);
 
   State state_ = State::start;
   bool negative_ = false;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Turns of varied valid lines, and the answer each must get.
+class TurnMaker {
+ public:
+  explicit TurnMaker(std::uint64_t seed) : state_(seed) {}
+
+  // Appends the next turn's eight lines to `text` and returns its answer.
+  std::int64_t append_turn(std::string& text) {
+    std::int64_t answer = INT64_MAX;
+    for (int line = 0; line < 8; ++line) {
+      const std::int64_t value = next_value();
+      if (line < 7) answer = std::min(answer, value);
+      append_line(text, value);
+    }
+    return answer;
+  }
+
+ private:
+  std::uint64_t next() {  // splitmix64
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+    return z ^ (z >> 31);
+  }
+
+  std::int64_t next_value() {
+    constexpr std::int64_t lowest = -(std::int64_t{1} << 62), highest = (std::int64_t{1} << 62) - 1;
+    switch (next() % 8) {
+      case 0:
+        return lowest;
+      case 1:
+        return highest;
+      case 2:
+        return static_cast<std::int64_t>(next() >> 2) + lowest;  // anywhere in range
+      default:
+        return static_cast<std::int64_t>(next() % 2001) - 1000;
+    }
+  }
+
+  void append_line(std::string& text, std::int64_t value) {
+    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+    if (value < 0) text += '-';
+    char digits[40];
+    switch (next() % 4) {
+      case 0:
+        std::snprintf(digits, sizeof digits, "0x%llx", static_cast<unsigned long long>(magnitude));
+        break;
+      case 1:
+        std::snprintf(digits, sizeof digits, "00%llu_", static_cast<unsigned long long>(magnitude));
+        break;
+      default:
+        std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(magnitude));
+    }
+    text += digits;
+    text += '\n';
+  }
+
+  std::uint64_t state_;
+};
