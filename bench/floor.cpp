@@ -1,0 +1,74 @@
+// The I/O floor: the player's system calls and nothing else. The same 64 KiB buffers, a read
+// only when no complete line is buffered, and per turn the same three writes ("tour = N",
+// "target = X", "X"), but nothing is parsed or chosen: the answer is the turn's first line
+// as it stands. Whatever the player costs beyond this program is its own.
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr long capacity = 65536;
+char input[capacity];
+long begin = 0, end = 0;
+
+// The next line, without its line feed, or nullptr at the end of input.
+const char* next_line(long& size) {
+  for (;;) {
+    if (const auto* line_feed =
+            static_cast<const char*>(std::memchr(input + begin, '\n', end - begin))) {
+      const char* line = input + begin;
+      size = line_feed - line;
+      begin += size + 1;
+      return line;
+    }
+    // A line longer than the buffer: its bytes matter to no one here.
+    if (end - begin == capacity) begin = end;
+    std::memmove(input, input + begin, end - begin);
+    end -= begin;
+    begin = 0;
+    const ssize_t count = ::read(0, input + end, capacity - end);
+    if (count <= 0) return nullptr;
+    end += count;
+  }
+}
+
+void write_line(int descriptor, char* line, long size) {
+  line[size] = '\n';
+  ::write(descriptor, line, size + 1);
+}
+
+}  // namespace
+
+int main() {
+  char log[128] = "Start";
+  write_line(2, log, 5);
+  // The turn counter kept as text, counted up in place.
+  char tour[32] = "tour = 0";
+  long tour_size = 8;
+  for (;;) {
+    char* digit = tour + tour_size - 1;
+    while (*digit == '9') *digit-- = '0';
+    if (*digit == ' ') {
+      std::memmove(digit + 2, digit + 1, tour + tour_size - digit - 1);
+      *++digit = '0';
+      ++tour_size;
+    }
+    ++*digit;
+    write_line(2, tour, tour_size);
+    long size = 0, first_size = 0;
+    const char* first = next_line(first_size);
+    char answer[80] = "target = ";
+    if (first == nullptr) break;
+    first_size = first_size < 64 ? first_size : 64;
+    std::memcpy(answer + 9, first, first_size);
+    for (int line = 1; line < 8; ++line) {
+      if (next_line(size) == nullptr) return 2;
+    }
+    write_line(2, answer, 9 + first_size);
+    write_line(1, answer + 9, first_size);
+  }
+  std::memcpy(log, "Fatal error: exception End_of_file", 34);
+  write_line(2, log, 34);
+  return 2;
+}

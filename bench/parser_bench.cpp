@@ -1,0 +1,78 @@
+// The integer parser on a realistic mix of lines, and beside std::from_chars and strtoll on
+// the decimal lines of the same mix (the only ones they can read).
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "stream/integer_parser.h"
+#include "turn_maker.h"
+
+namespace {
+
+std::vector<std::string> mixed_lines() {
+  TurnMaker maker(3);
+  std::string text;
+  for (int turn = 0; turn < 1000; ++turn) maker.append_turn(text);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// Plain decimal lines, as from_chars and strtoll read them.
+std::vector<std::string> decimal_lines() {
+  std::vector<std::string> lines;
+  for (const std::string& line : mixed_lines()) {
+    if (line.find_first_not_of("-0123456789") == std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+template <typename Parse>
+void run(benchmark::State& state, const std::vector<std::string>& lines, Parse parse) {
+  for (auto _ : state) {
+    for (const std::string& line : lines) benchmark::DoNotOptimize(parse(line));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+
+std::optional<std::int64_t> parse_line(const std::string& line) {
+  stream::IntegerParser parser;
+  parser.feed(line);
+  return parser.finish();
+}
+
+void integer_parser_mixed(benchmark::State& state) {
+  run(state, mixed_lines(), parse_line);
+}
+
+void integer_parser_decimal(benchmark::State& state) {
+  run(state, decimal_lines(), parse_line);
+}
+
+void from_chars_decimal(benchmark::State& state) {
+  run(state, decimal_lines(), [](const std::string& line) {
+    long long value = 0;
+    std::from_chars(line.data(), line.data() + line.size(), value);
+    return value;
+  });
+}
+
+void strtoll_decimal(benchmark::State& state) {
+  run(state, decimal_lines(),
+      [](const std::string& line) { return std::strtoll(line.c_str(), nullptr, 10); });
+}
+
+BENCHMARK(integer_parser_mixed);
+BENCHMARK(integer_parser_decimal);
+BENCHMARK(from_chars_decimal);
+BENCHMARK(strtoll_decimal);
+
+}  // namespace
+
+BENCHMARK_MAIN();
