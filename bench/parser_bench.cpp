@@ -43,7 +43,7 @@ void run(benchmark::State& state, const std::vector<std::string>& lines, Parse p
 
 std::optional<std::int64_t> parse_line(const std::string& line) {
   stream::IntegerParser parser;
-  parser.feed(line);
+  parser.take(line.data(), line.data() + line.size());
   return parser.finish();
 }
 

@@ -65,10 +65,13 @@ std::optional<std::int64_t> model(std::string_view line) {
 
 }  // namespace
 
+// The parser must stop at the first line feed and judge the bytes before it as the model does.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view line(reinterpret_cast<const char*>(data), size);
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string_view line = text.substr(0, text.find('\n'));
   stream::IntegerParser parser;
-  parser.feed(line);
+  if (parser.take(text.data(), text.data() + text.size()) != line.data() + line.size())
+    std::abort();
   if (parser.finish() != model(line)) std::abort();
   return 0;
 }

@@ -1,15 +1,17 @@
-// The line reader and the parser, fed one input through reads that the fuzzer cuts, interrupts
-// and ends early: the lines and their values must be those of the whole input split at its
-// line feeds.
+// The line reader, fed one input through reads that the fuzzer cuts, interrupts and ends early:
+// its lines must be those of the whole input split at its line feeds, and the parser, taking
+// the same lines piece by piece as they arrive, must judge each as it judges the whole line.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzzed_system_calls.h"
+#include "line_collector.h"
 #include "stream/fatal_error.h"
 #include "stream/integer_parser.h"
 
@@ -27,7 +29,35 @@ std::vector<std::string> lines_of(const std::string& input) {
 
 std::optional<std::int64_t> value_of(const std::string& line) {
   stream::IntegerParser parser;
-  parser.feed(line);
+  parser.take(line.data(), line.data() + line.size());
+  return parser.finish();
+}
+
+// Every line of the input, each through a fresh sink, with the faults the schedule decides.
+template <typename Sink, typename Result>
+std::vector<Result> read_all(const std::string& input, const std::vector<std::uint8_t>& schedule,
+                             Result (*result_of)(const Sink&)) {
+  FuzzedDataProvider faults(schedule.data(), schedule.size());
+  FuzzedSystemCalls system(input, &faults);
+  auto stream = std::make_unique<stream::InputStream>(system, 0);
+  std::vector<Result> results;
+  try {
+    for (;;) {
+      Sink sink;
+      stream->read_line(sink);
+      results.push_back(result_of(sink));
+    }
+  } catch (const stream::FatalError& failure) {
+    if (std::string_view(failure.what()) != "End_of_file") std::abort();
+  }
+  return results;
+}
+
+std::string line_of(const LineCollector& collector) {
+  return collector.line;
+}
+
+std::optional<std::int64_t> verdict_of(const stream::IntegerParser& parser) {
   return parser.finish();
 }
 
@@ -43,28 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t run = provider.ConsumeIntegralInRange<std::size_t>(65000, 66000);
     input.insert(at, run, input[at]);
   }
+  const std::vector<std::uint8_t> schedule = provider.ConsumeRemainingBytes<std::uint8_t>();
 
-  FuzzedSystemCalls system(input, &provider);
-  auto stream = std::make_unique<stream::InputStream>(system, 0);
-  std::vector<std::string> lines;
-  std::vector<std::optional<std::int64_t>> values;
-  try {
-    for (;;) {
-      std::string line;
-      stream::IntegerParser parser;
-      stream::LinePiece piece;
-      do {
-        piece = stream->read_line_piece();
-        line.append(piece.bytes);
-        parser.feed(piece.bytes);
-      } while (!piece.ends_line);
-      lines.push_back(line);
-      values.push_back(parser.finish());
-    }
-  } catch (const stream::FatalError& failure) {
-    if (std::string_view(failure.what()) != "End_of_file") std::abort();
-  }
-  if (lines != lines_of(input)) std::abort();
+  const std::vector<std::string> lines = lines_of(input);
+  if (read_all(input, schedule, line_of) != lines) std::abort();
+  const auto values = read_all(input, schedule, verdict_of);
+  if (values.size() != lines.size()) std::abort();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (values[i] != value_of(lines[i])) std::abort();
   }

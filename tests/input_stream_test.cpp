@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "line_collector.h"
 #include "scripted_system_calls.h"
 #include "stream/fatal_error.h"
 
@@ -20,18 +21,10 @@ constexpr std::size_t capacity = InputStream::capacity;
 
 class InputStreamTest : public testing::Test {
  protected:
-  // The next line, joined from its pieces, and how many pieces it came in.
-  std::string read_line(std::size_t* piece_count = nullptr) {
-    std::string line;
-    stream::LinePiece piece;
-    std::size_t count = 0;
-    do {
-      piece = input->read_line_piece();
-      line.append(piece.bytes);
-      ++count;
-    } while (!piece.ends_line);
-    if (piece_count != nullptr) *piece_count = count;
-    return line;
+  std::string read_line() {
+    LineCollector collector;
+    input->read_line(collector);
+    return collector.line;
   }
 
   std::string failure_of_next_line() {
@@ -90,9 +83,11 @@ TEST_F(InputStreamTest, ReadErrors) {
     ScriptedSystemCalls calls;
     InputStream stream(calls, 0);
     calls.script_reads({Script::deliver("1\n2"), Script::fail(error)});
-    EXPECT_EQ(stream.read_line_piece().bytes, "1");
+    LineCollector first, second;
+    stream.read_line(first);
+    EXPECT_EQ(first.line, "1");
     try {
-      stream.read_line_piece();
+      stream.read_line(second);
       ADD_FAILURE() << "no failure for error " << error;
     } catch (const FatalError& failure) {
       EXPECT_EQ(failure.what(), text);
@@ -124,9 +119,7 @@ TEST_F(InputStreamTest, ReadErrorAfterTheEndWithAPiece) {
 TEST_F(InputStreamTest, LineLongerThanTheBufferComesInPieces) {
   const std::string long_line = std::string(capacity, '0') + "5";
   system.script_reads({Script::deliver(long_line + "\n6\n")});
-  std::size_t pieces = 0;
-  EXPECT_EQ(read_line(&pieces), long_line);
-  EXPECT_EQ(pieces, 2u);
+  EXPECT_EQ(read_line(), long_line);
   EXPECT_EQ(read_line(), "6");
   EXPECT_EQ(system.read_sizes, (std::vector<std::size_t>{capacity, capacity}));
 }
@@ -137,9 +130,8 @@ TEST_F(InputStreamTest, FullBufferAfterUnreadBytesWereMovedToTheFront) {
   system.script_reads(
       {Script::deliver("1\n" + second.substr(0, 10)), Script::deliver(second.substr(10) + "\n")});
   EXPECT_EQ(read_line(), "1");
-  std::size_t pieces = 0;
-  EXPECT_EQ(read_line(&pieces), second);
-  EXPECT_EQ(pieces, 2u);
+  EXPECT_EQ(read_line(), second);
+  EXPECT_EQ(system.read_sizes, (std::vector<std::size_t>{capacity, capacity - 10, capacity}));
 }
 
 TEST_F(InputStreamTest, EmptyInput) {

@@ -20,9 +20,14 @@ std::ostream& operator<<(std::ostream& out, const Case& c) {
   return out << '"' << c.line << '"';
 }
 
+// Hands the parser a piece of a line, which holds no line feed: all of it must be taken.
+void take(IntegerParser& parser, std::string_view piece) {
+  EXPECT_EQ(parser.take(piece.data(), piece.data() + piece.size()), piece.data() + piece.size());
+}
+
 std::optional<std::int64_t> parse_whole(const std::string& line) {
   IntegerParser parser;
-  parser.feed(line);
+  take(parser, line);
   return parser.finish();
 }
 
@@ -31,12 +36,12 @@ std::vector<std::optional<std::int64_t>> parse_split(const std::string& line) {
   std::vector<std::optional<std::int64_t>> results;
   for (std::size_t cut = 0; cut <= line.size(); ++cut) {
     IntegerParser parser;
-    parser.feed(std::string_view(line).substr(0, cut));
-    parser.feed(std::string_view(line).substr(cut));
+    take(parser, std::string_view(line).substr(0, cut));
+    take(parser, std::string_view(line).substr(cut));
     results.push_back(parser.finish());
   }
   IntegerParser parser;
-  for (const char byte : line) parser.feed(std::string_view(&byte, 1));
+  for (const char byte : line) take(parser, std::string_view(&byte, 1));
   results.push_back(parser.finish());
   return results;
 }
@@ -96,9 +101,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IntegerParserTest, LongLineOfZerosEndingInFive) {
   IntegerParser parser;
   const std::string zeros(65536, '0');
-  for (int i = 0; i < 32; ++i) parser.feed(zeros);
-  parser.feed("5");
+  for (int i = 0; i < 32; ++i) take(parser, zeros);
+  take(parser, "5");
   EXPECT_EQ(parser.finish(), 5);
+}
+
+TEST(IntegerParserTest, StopsAtTheLineFeed) {
+  const std::pair<std::string, std::optional<std::int64_t>> cases[] = {
+      {"12\n34", 12},
+      {"\n5", std::nullopt},
+      {"-\n", std::nullopt},
+      {"0\n1", 0},
+      {"0x\n1", std::nullopt},
+      {"123456789012\n1", 123456789012},
+      {"1x2\n3", std::nullopt},
+      {"_\n", std::nullopt},
+      {"99999999999999999999\n", std::nullopt}};
+  for (const auto& [text, value] : cases) {
+    IntegerParser parser;
+    EXPECT_EQ(parser.take(text.data(), text.data() + text.size()), text.data() + text.find('\n'))
+        << text;
+    EXPECT_EQ(parser.finish(), value) << text;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "line_collector.h"
 #include "scripted_system_calls.h"
 #include "stream/fatal_error.h"
 
@@ -24,9 +25,10 @@ class ReadMountainsTest : public testing::Test {
     return "no failure";
   }
 
-  std::string rest_of_line() {
-    stream::LinePiece piece = input->read_line_piece();
-    return std::string(piece.bytes);
+  std::string next_line() {
+    LineCollector collector;
+    input->read_line(collector);
+    return collector.line;
   }
 
   ScriptedSystemCalls system;
@@ -36,13 +38,13 @@ class ReadMountainsTest : public testing::Test {
 TEST_F(ReadMountainsTest, ConvertsEightLinesInOrder) {
   system.script_reads({Script::deliver("1\n-2\n0x10\n0b1\n0o7\n1_0\n7\n8\n9\n")});
   EXPECT_EQ(read_mountains(*input), (Mountains{1, -2, 16, 1, 7, 10, 7, 8}));
-  EXPECT_EQ(rest_of_line(), "9");
+  EXPECT_EQ(next_line(), "9");
 }
 
 TEST_F(ReadMountainsTest, StopsAtTheMalformedLine) {
   system.script_reads({Script::deliver("1\n2\n3 \n4\n")});
   EXPECT_EQ(failure_of_turn(), "Failure(\"int_of_string\")");
-  EXPECT_EQ(rest_of_line(), "4");
+  EXPECT_EQ(next_line(), "4");
 }
 
 TEST_F(ReadMountainsTest, EndOfInputInsideATurn) {

@@ -9,11 +9,7 @@ namespace {
 
 std::int64_t read_mountain(stream::InputStream& input) {
   stream::IntegerParser parser;
-  stream::LinePiece piece;
-  do {
-    piece = input.read_line_piece();
-    parser.feed(piece.bytes);
-  } while (!piece.ends_line);
+  input.read_line(parser);
   const auto value = parser.finish();
   if (!value) throw stream::FatalError::malformed_value();
   return *value;

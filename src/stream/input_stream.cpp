@@ -7,39 +7,29 @@
 
 namespace stream {
 
-LinePiece InputStream::read_line_piece() {
-  for (;;) {
-    const char* unread = buffer_ + begin_;
-    const char* scan = buffer_ + scanned_;
-    if (const auto* line_feed =
-            static_cast<const char*>(std::memchr(scan, '\n', end_ - scanned_))) {
-      const LinePiece piece{{unread, static_cast<std::size_t>(line_feed - unread)}, true};
-      begin_ = scanned_ = static_cast<std::size_t>(line_feed + 1 - buffer_);
-      line_started_ = false;
-      return piece;
-    }
-    scanned_ = end_;
-    if (end_ - begin_ == capacity) return take_unread();
-    move_unread_to_front();
-    if (read_more()) continue;
-    // The input ended. Unread bytes go out as a piece, and the stream is read once more
-    // before the end is taken as final: bytes that arrive then continue the same line.
-    if (begin_ != end_) return take_unread();
-    if (line_started_) {
-      line_started_ = false;
-      return {{}, true};
-    }
-    throw FatalError::end_of_file();
+// Gets more bytes of the current line, all of whose buffered bytes the sink has taken.
+// Returns false when the input has ended after part of the line: that part is the line.
+bool InputStream::receive_more() {
+  // A full buffer without a line feed: its bytes leave it as a piece of the line.
+  if (end_ - begin_ == capacity) {
+    begin_ = scanned_ = end_ = 0;
+    line_started_ = true;
+    return true;
   }
-}
-
-// Hands every unread byte over as a piece of the current line; they stay valid until the
-// next read overwrites them.
-LinePiece InputStream::take_unread() {
-  const LinePiece piece{{buffer_ + begin_, end_ - begin_}, false};
-  begin_ = scanned_ = end_ = 0;
-  line_started_ = true;
-  return piece;
+  move_unread_to_front();
+  if (read_more()) return true;
+  // The input ended. Unread bytes leave as a piece, and the stream is read once more before
+  // the end is taken as final: bytes that arrive then continue the same line.
+  if (begin_ != end_) {
+    begin_ = scanned_ = end_ = 0;
+    line_started_ = true;
+    return true;
+  }
+  if (line_started_) {
+    line_started_ = false;
+    return false;
+  }
+  throw FatalError::end_of_file();
 }
 
 void InputStream::move_unread_to_front() {

@@ -1,17 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 #include "system_calls.h"
 
 namespace stream {
-
-// A piece of a line: the line is every piece up to and including the one that ends it.
-struct LinePiece {
-  std::string_view bytes;
-  bool ends_line = false;
-};
 
 // Buffered input on one descriptor, read line by line. A line ends at a line feed only.
 class InputStream {
@@ -22,23 +15,40 @@ class InputStream {
   InputStream(const InputStream&) = delete;
   InputStream& operator=(const InputStream&) = delete;
 
-  // The next piece of the current line, valid until the next call. A line longer than the
-  // buffer comes in several pieces; a last line without a line feed still counts as a line.
-  // Raises end of input when no byte of a new line is left, or the read error.
-  LinePiece read_line_piece();
+  // Hands the next line to `sink` as it arrives, in pieces: `sink.take(first, last)` takes the
+  // bytes up to the first line feed and returns where it stopped, at that line feed or at
+  // `last`. A line longer than the buffer comes in several pieces, so it needs no more memory;
+  // a last line without a line feed still counts as a line. Raises end of input when no byte
+  // of a new line is left, or the read error.
+  template <typename Sink>
+  void read_line(Sink& sink);
 
  private:
-  LinePiece take_unread();
+  bool receive_more();
   void move_unread_to_front();
   bool read_more();
 
   SystemCalls& system_;
   const int descriptor_;
-  std::size_t begin_ = 0;    // first unread byte
-  std::size_t scanned_ = 0;  // unread bytes before this hold no line feed
-  std::size_t end_ = 0;      // one past the last byte received
-  bool line_started_ = false;
+  std::size_t begin_ = 0;      // first unread byte, the start of the current line
+  std::size_t scanned_ = 0;    // unread bytes before this have gone to the sink
+  std::size_t end_ = 0;        // one past the last byte received
+  bool line_started_ = false;  // some of the current line has left the buffer
   char buffer_[capacity];
 };
+
+template <typename Sink>
+void InputStream::read_line(Sink& sink) {
+  do {
+    const char* const received = buffer_ + end_;
+    const char* const stop = sink.take(buffer_ + scanned_, received);
+    if (stop != received) {
+      begin_ = scanned_ = static_cast<std::size_t>(stop + 1 - buffer_);
+      line_started_ = false;
+      return;
+    }
+    scanned_ = end_;
+  } while (receive_more());
+}
 
 }  // namespace stream

@@ -1,6 +1,8 @@
 #include "integer_parser.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace stream {
 
@@ -45,6 +47,36 @@ constexpr std::uint64_t largest_magnitude(unsigned base) {
   return base == 10 ? std::uint64_t{1} << 62 : (std::uint64_t{1} << 63) - 1;
 }
 
+// Eight decimal digits at a time, for the long lines. The bytes are read as one little-endian
+// 64-bit word, the first byte lowest.
+constexpr bool can_take_eight_digits = std::endian::native == std::endian::little;
+
+std::uint64_t load_eight(const unsigned char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+constexpr std::uint64_t each_byte(std::uint64_t byte) {
+  return byte * 0x0101010101010101;
+}
+
+// Every byte is one of "0" to "9": its high nibble is 3, and adding 6 leaves it at 3.
+bool are_eight_digits(std::uint64_t word) {
+  const std::uint64_t high = each_byte(0xF0);
+  return (word & high) == each_byte(0x30) && ((word + each_byte(0x06)) & high) == each_byte(0x30);
+}
+
+// The value of eight digit bytes, first byte most significant: pairs, then fours, then all.
+std::uint64_t value_of_eight_digits(std::uint64_t word) {
+  word -= each_byte('0');
+  word = word * 10 + (word >> 8);
+  constexpr std::uint64_t mask = 0x000000FF000000FF;
+  constexpr std::uint64_t mul1 = 100 + (1000000ULL << 32);
+  constexpr std::uint64_t mul2 = 1 + (10000ULL << 32);
+  return (((word & mask) * mul1) + (((word >> 16) & mask) * mul2)) >> 32;
+}
+
 // Reads a prefixed magnitude below 2^63 as a 63-bit two's-complement pattern.
 std::int64_t wrap_to_63_bits(std::int64_t value) {
   constexpr std::int64_t half_span = std::int64_t{1} << 62;
@@ -55,24 +87,34 @@ std::int64_t wrap_to_63_bits(std::int64_t value) {
 
 }  // namespace
 
-void IntegerParser::feed(std::string_view piece) {
-  const auto* next = reinterpret_cast<const unsigned char*>(piece.data());
-  const auto* const end = next + piece.size();
+const char* IntegerParser::take(const char* first, const char* last) {
+  const auto* next = reinterpret_cast<const unsigned char*>(first);
+  const auto* const end = reinterpret_cast<const unsigned char*>(last);
   // The sign, the prefix and the first digit go byte by byte, the digits after them in one run.
-  while (next != end && state_ < State::digits) {
+  while (next != end && state_ < State::digits && *next != '\n') {
     if (take_lead(*next)) ++next;
   }
-  if (state_ != State::digits) return;
-  switch (base_) {
-    case 16:
-      return take_digits<16>(next, end);
-    case 8:
-      return take_digits<8>(next, end);
-    case 2:
-      return take_digits<2>(next, end);
-    default:
-      return take_digits<10>(next, end);
+  if (state_ == State::digits) {
+    switch (base_) {
+      case 16:
+        next = take_digits<16>(next, end);
+        break;
+      case 8:
+        next = take_digits<8>(next, end);
+        break;
+      case 2:
+        next = take_digits<2>(next, end);
+        break;
+      default:
+        next = take_digits<10>(next, end);
+        break;
+    }
   }
+  const auto* const stop = reinterpret_cast<const char*>(next);
+  if (state_ != State::malformed) return stop;
+  // Nothing after a fault can mend the line: only its end is still to be found.
+  const void* const line_feed = std::memchr(stop, '\n', static_cast<std::size_t>(last - stop));
+  return line_feed != nullptr ? static_cast<const char*>(line_feed) : last;
 }
 
 // Takes one byte before the digit run. Returns false, leaving the byte, when the run begins
@@ -110,21 +152,32 @@ bool IntegerParser::take_lead(unsigned char byte) {
   }
 }
 
+// Takes digits and underscores up to the first other byte, which must be the line feed.
 template <unsigned base>
-void IntegerParser::take_digits(const unsigned char* next, const unsigned char* end) {
-  // Below this, one more digit cannot take the magnitude past 64 bits.
+const unsigned char* IntegerParser::take_digits(const unsigned char* next,
+                                                const unsigned char* last) {
+  // At most these, the magnitude cannot pass 64 bits with one more digit, or eight more.
   constexpr std::uint64_t limit = largest_magnitude(base) / base;
+  constexpr std::uint64_t limit_for_eight = largest_magnitude(base) / 100000000;
   std::uint64_t magnitude = magnitude_;
-  for (; next != end; ++next) {
+  if constexpr (base == 10 && can_take_eight_digits) {
+    while (last - next >= 8 && magnitude <= limit_for_eight && are_eight_digits(load_eight(next))) {
+      magnitude = magnitude * 100000000 + value_of_eight_digits(load_eight(next));
+      next += 8;
+    }
+  }
+  for (; next != last; ++next) {
     const unsigned digit = base <= 10 ? *next - unsigned{'0'} : digit_values[*next];
     if (digit < base && magnitude <= limit) {
       magnitude = magnitude * base + digit;
     } else if (*next != '_') {
-      state_ = State::malformed;
-      return;
+      break;
     }
   }
   magnitude_ = magnitude;
+  // A byte no integer has, or a digit that takes the magnitude too far.
+  if (next != last && *next != '\n') state_ = State::malformed;
+  return next;
 }
 
 std::optional<std::int64_t> IntegerParser::finish() const {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 namespace stream {
 
@@ -15,8 +14,11 @@ class IntegerParser {
   static constexpr std::int64_t min_value = -(std::int64_t{1} << 62);
   static constexpr std::int64_t max_value = (std::int64_t{1} << 62) - 1;
 
-  void feed(std::string_view piece);
-  // The value of the whole line fed so far, or nothing if it is not an integer.
+  // Takes the bytes from `first` up to the first line feed, which ends the line and is left;
+  // returns where it stopped: at that line feed, or at `last`. The line feed is found in the
+  // same pass that reads the digits.
+  const char* take(const char* first, const char* last);
+  // The value of the whole line taken so far, or nothing if it is not an integer.
   std::optional<std::int64_t> finish() const;
 
  private:
@@ -32,7 +34,7 @@ class IntegerParser {
 
   bool take_lead(unsigned char byte);
   template <unsigned base>
-  void take_digits(const unsigned char* next, const unsigned char* end);
+  const unsigned char* take_digits(const unsigned char* next, const unsigned char* last);
 
   State state_ = State::start;
   bool negative_ = false;
