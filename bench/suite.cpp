@@ -110,6 +110,15 @@ void drain(int descriptor) {
   }
 }
 
+// Reads a program's file through, so that all of it is in the page cache: how much of a
+// binary a process maps in, and so counts as resident, depends on how much of it is cached.
+void cache_whole_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char buffer[65536];
+  while (file.read(buffer, sizeof buffer)) {
+  }
+}
+
 std::string make_turns(std::uint64_t turns) {
   TurnMaker maker(7);
   std::string text;
@@ -217,6 +226,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string player = argv[1], floor = argv[2];
+  cache_whole_file(player);
+  cache_whole_file(floor);
 
   const std::uint64_t batch_turns = 1000000;
   const std::string batch_input = make_turns(batch_turns);
