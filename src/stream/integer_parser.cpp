@@ -47,8 +47,8 @@ constexpr std::uint64_t largest_magnitude(unsigned base) {
   return base == 10 ? std::uint64_t{1} << 62 : (std::uint64_t{1} << 63) - 1;
 }
 
-// Eight decimal digits at a time, for the long lines. The bytes are read as one little-endian
-// 64-bit word, the first byte lowest.
+// Up to eight decimal digits at a time. The bytes are read as one little-endian 64-bit word,
+// the first byte lowest.
 constexpr bool can_take_eight_digits = std::endian::native == std::endian::little;
 
 std::uint64_t load_eight(const unsigned char* bytes) {
@@ -61,21 +61,28 @@ constexpr std::uint64_t each_byte(std::uint64_t byte) {
   return byte * 0x0101010101010101;
 }
 
-// Every byte is one of "0" to "9": its high nibble is 3, and adding 6 leaves it at 3.
-bool are_eight_digits(std::uint64_t word) {
+// How many of the word's bytes, from the first, are "0" to "9": a digit's high nibble is 3,
+// and adding 6 leaves it at 3. (A carry out of a later byte cannot reach an earlier one.)
+unsigned leading_digit_count(std::uint64_t word) {
   const std::uint64_t high = each_byte(0xF0);
-  return (word & high) == each_byte(0x30) && ((word + each_byte(0x06)) & high) == each_byte(0x30);
+  const std::uint64_t not_digits =
+      ((word & high) ^ each_byte(0x30)) | (((word + each_byte(0x06)) & high) ^ each_byte(0x30));
+  return static_cast<unsigned>(std::countr_zero(not_digits)) / 8;
 }
 
-// The value of eight digit bytes, first byte most significant: pairs, then fours, then all.
-std::uint64_t value_of_eight_digits(std::uint64_t word) {
-  word -= each_byte('0');
+// The value of the word's first `count` bytes, 1 to 8 digits, the first most significant:
+// shifted to the top with zeros below, then joined in pairs, fours and all eight.
+std::uint64_t value_of_leading_digits(std::uint64_t word, unsigned count) {
+  word = (word - each_byte('0')) << (8 * (8 - count));
   word = word * 10 + (word >> 8);
   constexpr std::uint64_t mask = 0x000000FF000000FF;
   constexpr std::uint64_t mul1 = 100 + (1000000ULL << 32);
   constexpr std::uint64_t mul2 = 1 + (10000ULL << 32);
   return (((word & mask) * mul1) + (((word >> 16) & mask) * mul2)) >> 32;
 }
+
+constexpr std::array<std::uint64_t, 9> powers_of_ten = {1,      10,      100,      1000,     10000,
+                                                        100000, 1000000, 10000000, 100000000};
 
 // Reads a prefixed magnitude below 2^63 as a 63-bit two's-complement pattern.
 std::int64_t wrap_to_63_bits(std::int64_t value) {
@@ -90,10 +97,7 @@ std::int64_t wrap_to_63_bits(std::int64_t value) {
 const char* IntegerParser::take(const char* first, const char* last) {
   const auto* next = reinterpret_cast<const unsigned char*>(first);
   const auto* const end = reinterpret_cast<const unsigned char*>(last);
-  // The sign, the prefix and the first digit go byte by byte, the digits after them in one run.
-  while (next != end && state_ < State::digits && *next != '\n') {
-    if (take_lead(*next)) ++next;
-  }
+  next = take_lead(next, end);
   if (state_ == State::digits) {
     switch (base_) {
       case 16:
@@ -117,38 +121,49 @@ const char* IntegerParser::take(const char* first, const char* last) {
   return line_feed != nullptr ? static_cast<const char*>(line_feed) : last;
 }
 
-// Takes one byte before the digit run. Returns false, leaving the byte, when the run begins
-// with it (or the line is malformed).
-bool IntegerParser::take_lead(unsigned char byte) {
+// Takes the sign, the prefix and the first digit, as far as the piece goes, in one pass that
+// picks up where the last piece left off. Returns where it stopped: at the first digit, which
+// the digit run takes, or at the end of the piece.
+const unsigned char* IntegerParser::take_lead(const unsigned char* next, const unsigned char* end) {
   switch (state_) {
     case State::start:
-      if (byte == '-') {
+      if (next == end) return next;
+      if (*next == '-') {
         negative_ = true;
-        state_ = State::after_sign;
-        return true;
+        ++next;
       }
+      state_ = State::after_sign;
       [[fallthrough]];
     case State::after_sign:
-      if (byte == '0') {
+      if (next == end) return next;
+      if (*next == '0') {
         state_ = State::after_zero;
-        return true;
+        ++next;
+      } else {
+        state_ = State::after_prefix;  // no prefix: the first decimal digit must follow
+      }
+      [[fallthrough]];
+    case State::after_zero:
+      if (state_ == State::after_zero) {
+        if (next == end) return next;
+        const unsigned base = prefix_base(*next);
+        if (base == 0) {
+          // The zero was the first digit of a decimal number.
+          state_ = State::digits;
+          return next;
+        }
+        base_ = base;
+        state_ = State::after_prefix;
+        ++next;
       }
       [[fallthrough]];
     case State::after_prefix:
-      // A digit must come first: an underscore here makes the line malformed.
-      state_ = digit_values[byte] < base_ ? State::digits : State::malformed;
-      return false;
-    case State::after_zero:
-      if (const unsigned base = prefix_base(byte)) {
-        base_ = base;
-        state_ = State::after_prefix;
-        return true;
-      }
-      // The zero was the first digit of a decimal number.
-      state_ = State::digits;
-      return false;
+      if (next == end) return next;
+      // A digit must come first: an underscore (or the line feed) here makes the line malformed.
+      state_ = digit_values[*next] < base_ ? State::digits : State::malformed;
+      return next;
     default:
-      return false;
+      return next;
   }
 }
 
@@ -161,9 +176,13 @@ const unsigned char* IntegerParser::take_digits(const unsigned char* next,
   constexpr std::uint64_t limit_for_eight = largest_magnitude(base) / 100000000;
   std::uint64_t magnitude = magnitude_;
   if constexpr (base == 10 && can_take_eight_digits) {
-    while (last - next >= 8 && magnitude <= limit_for_eight && are_eight_digits(load_eight(next))) {
-      magnitude = magnitude * 100000000 + value_of_eight_digits(load_eight(next));
-      next += 8;
+    while (last - next >= 8 && magnitude <= limit_for_eight) {
+      const std::uint64_t word = load_eight(next);
+      const unsigned count = leading_digit_count(word);
+      if (count == 0) break;
+      magnitude = magnitude * powers_of_ten[count] + value_of_leading_digits(word, count);
+      next += count;
+      if (count != 8) break;
     }
   }
   for (; next != last; ++next) {

@@ -32,7 +32,7 @@ class IntegerParser {
     malformed
   };
 
-  bool take_lead(unsigned char byte);
+  const unsigned char* take_lead(const unsigned char* next, const unsigned char* end);
   template <unsigned base>
   const unsigned char* take_digits(const unsigned char* next, const unsigned char* last);
 
