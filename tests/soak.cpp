@@ -135,7 +135,7 @@ long play(std::uint64_t turns, bool lockstep) {
     const std::int64_t expected = maker.append_turn(text);
     if (lockstep) write_all(player.input, text);
     ok = answers.next(line) && !wrong_answer(turn, line, expected);
-    if (turn == checkpoint_turns) {
+    if (turn == checkpoint_turns && turn != turns) {
       std::printf("peak resident after %llu turns: %ld KiB\n",
                   static_cast<unsigned long long>(turn), peak_resident_kib(player.pid));
     }
