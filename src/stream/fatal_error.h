@@ -19,7 +19,7 @@ class FatalError final : public std::exception {
   explicit FatalError(std::string_view text);
   FatalError& append(std::string_view text);
 
-  // A fixed buffer: raising a failure never allocates. Longer texts are cut to fit.
+  // A fixed buffer, so that the text itself needs no allocation. Longer texts are cut to fit.
   char text_[256];
   std::size_t size_ = 0;
 };
