@@ -9,9 +9,16 @@
 namespace stream {
 
 void LineWriter::write_line(std::string_view head, std::string_view tail) {
-  put(head);
-  put(tail);
-  put("\n");
+  if (head.size() + tail.size() < capacity - end_) {  // as it nearly always does
+    std::memcpy(buffer_ + end_, head.data(), head.size());
+    std::memcpy(buffer_ + end_ + head.size(), tail.data(), tail.size());
+    end_ += head.size() + tail.size();
+    buffer_[end_++] = '\n';
+  } else {
+    put(head);
+    put(tail);
+    put("\n");
+  }
   flush();
 }
 

@@ -17,7 +17,7 @@ class LineWriter {
   LineWriter& operator=(const LineWriter&) = delete;
 
   // Puts head, tail and a line feed behind whatever is pending, then flushes.
-  void write_line(std::string_view head, std::string_view tail = {});
+  void write_line(std::string_view head, std::string_view tail = "");
   // Writes out every pending byte. A refused write raises and keeps the bytes it did not take.
   void flush();
 
