@@ -2,6 +2,7 @@
 // row per figure. Usage: suite PLAYER FLOOR; or suite --turns N, which writes the
 // input of N turns to standard output.
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +109,19 @@ void drain(int descriptor) {
   char buffer[65536];
   while (::read(descriptor, buffer, sizeof buffer) > 0) {
   }
+}
+
+// Keeps this process and the programs it starts on the first three processors it may use, so
+// that the player and the floor meet the same placement and wake-up costs.
+void use_three_processors() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  cpu_set_t chosen;
+  CPU_ZERO(&chosen);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 3; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &chosen), ++taken;
+  }
+  sched_setaffinity(0, sizeof chosen, &chosen);
 }
 
 // Reads a program's file through, so that all of it is in the page cache: how much of a
@@ -226,6 +240,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string player = argv[1], floor = argv[2];
+  use_three_processors();
   cache_whole_file(player);
   cache_whole_file(floor);
 
@@ -233,16 +248,15 @@ int main(int argc, char** argv) {
   const std::string batch_input = make_turns(batch_turns);
   std::vector<double> player_rates, floor_rates;
   for (int i = 0; i < repeats; ++i) {
-    for (auto [program, rates] : {std::pair{&player, &player_rates}, {&floor, &floor_rates}}) {
-      rates->push_back(batch_turns / run_batch(*program, batch_input));
-    }
+    player_rates.push_back(batch_turns / run_batch(player, batch_input));
+    floor_rates.push_back(batch_turns / run_batch(floor, batch_input));
   }
 
   std::vector<std::string> lockstep_turns;
   TurnMaker maker(11);
   for (int i = 0; i < 100000; ++i) maker.append_turn(lockstep_turns.emplace_back());
   std::vector<double> player_medians, floor_medians, player_tails, floor_tails;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < repeats; ++i) {
     const auto player_trips = run_lockstep(player, lockstep_turns);
     const auto floor_trips = run_lockstep(floor, lockstep_turns);
     player_medians.push_back(median(player_trips));
