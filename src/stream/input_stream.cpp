@@ -11,25 +11,25 @@ namespace stream {
 // Returns false when the input has ended after part of the line: that part is the line.
 bool InputStream::receive_more() {
   // A full buffer without a line feed: its bytes leave it as a piece of the line.
-  if (end_ - begin_ == capacity) {
-    begin_ = scanned_ = end_ = 0;
-    line_started_ = true;
-    return true;
-  }
+  if (end_ - begin_ == capacity) return let_go_of_taken_bytes();
   move_unread_to_front();
   if (read_more()) return true;
   // The input ended. Unread bytes leave as a piece, and the stream is read once more before
   // the end is taken as final: bytes that arrive then continue the same line.
-  if (begin_ != end_) {
-    begin_ = scanned_ = end_ = 0;
-    line_started_ = true;
-    return true;
-  }
+  if (begin_ != end_) return let_go_of_taken_bytes();
   if (line_started_) {
     line_started_ = false;
     return false;
   }
   throw FatalError::end_of_file();
+}
+
+// Empties the buffer of the current line's bytes, all of which the sink has taken.
+// Returns true: the line goes on.
+bool InputStream::let_go_of_taken_bytes() {
+  begin_ = scanned_ = end_ = 0;
+  line_started_ = true;
+  return true;
 }
 
 void InputStream::move_unread_to_front() {

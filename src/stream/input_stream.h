@@ -25,6 +25,7 @@ class InputStream {
 
  private:
   bool receive_more();
+  bool let_go_of_taken_bytes();
   void move_unread_to_front();
   bool read_more();
 
