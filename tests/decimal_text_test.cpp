@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -22,6 +24,21 @@ TEST(DecimalTextTest, WritesSignAndDigitsOnly) {
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(DecimalText(value).view(), text);
+}
+
+// Every digit count and the edges between them, where the count and the eight-digit steps turn.
+TEST(DecimalTextTest, AgreesWithToCharsAroundEveryPowerOfTen) {
+  std::uint64_t power = 1;
+  for (int exponent = 0; exponent <= 18; ++exponent, power *= 10) {
+    for (const std::uint64_t magnitude : {power - 1, power, power + 1, 2 * power - 1}) {
+      for (const std::int64_t value :
+           {static_cast<std::int64_t>(magnitude), -static_cast<std::int64_t>(magnitude)}) {
+        char expected[24];
+        const auto result = std::to_chars(std::begin(expected), std::end(expected), value);
+        EXPECT_EQ(DecimalText(value).view(), std::string_view(expected, result.ptr - expected));
+      }
+    }
+  }
 }
 
 }  // namespace

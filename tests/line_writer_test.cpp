@@ -97,6 +97,22 @@ TEST_F(LineWriterTest, ARefusedWriteKeepsWhatItDidNotTake) {
   EXPECT_EQ(system.written[2], "target = 42\nFatal error: exception E\n");
 }
 
+TEST_F(LineWriterTest, NumberLinesGoOutWholeWhateverIsPending) {
+  writer->write_line("tour = ", stream::DecimalText(12));
+  writer->write_line("", stream::DecimalText(-4611686018427387904));
+  EXPECT_EQ(system.written[2], "tour = 12\n-4611686018427387904\n");
+  // Pending bytes a refusal kept leave a number no room for its copy of a fixed size.
+  for (const std::size_t pending : {LineWriter::capacity - 30, LineWriter::capacity - 29}) {
+    ScriptedSystemCalls calls;
+    LineWriter line_writer(calls, 1);
+    calls.script_writes({Script::fail(EIO)});
+    const std::string text(pending - 1, 'x');
+    EXPECT_THROW(line_writer.write_line(text), FatalError);
+    line_writer.write_line("target = ", stream::DecimalText(-4611686018427387904));
+    EXPECT_EQ(calls.written[1], text + "\ntarget = -4611686018427387904\n");
+  }
+}
+
 TEST_F(LineWriterTest, TextLongerThanTheBufferGoesOutInFullBuffers) {
   const std::string text(LineWriter::capacity + 10, 'x');
   writer->write_line(text);

@@ -25,11 +25,11 @@ void ignoring_failure(Write write) noexcept {
 void play_turns(stream::InputStream& input, stream::LineWriter& output, stream::LineWriter& log) {
   log.write_line("Start");
   for (std::int64_t turn = 1;; ++turn) {
-    log.write_line("tour = ", stream::DecimalText(turn).view());
+    log.write_line("tour = ", stream::DecimalText(turn));
     const Mountains mountains = read_mountains(input);
     const stream::DecimalText answer(choose_target(mountains));
-    log.write_line("target = ", answer.view());
-    output.write_line(answer.view());
+    log.write_line("target = ", answer);
+    output.write_line("", answer);
   }
 }
 

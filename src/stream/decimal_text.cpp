@@ -1,6 +1,7 @@
 #include "decimal_text.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace stream {
@@ -19,20 +20,62 @@ constexpr std::array<char, 200> make_digit_pairs() {
 
 constexpr std::array<char, 200> digit_pairs = make_digit_pairs();
 
+constexpr std::array<std::uint64_t, 20> make_powers_of_ten() {
+  std::array<std::uint64_t, 20> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}
+
+constexpr std::array<std::uint64_t, 20> powers_of_ten = make_powers_of_ten();
+
+// 1 to 20 digits. 1233 / 4096 is just above log10(2), so the bit width gives the count or one
+// less, and one comparison tells which.
+std::size_t digit_count(std::uint64_t magnitude) {
+  const std::uint64_t at_least_one = magnitude | 1;
+  const auto estimate = static_cast<std::size_t>(std::bit_width(at_least_one) * 1233 >> 12);
+  return estimate + (at_least_one >= powers_of_ten[estimate]);
+}
+
+// Two digits, or four or eight with leading zeros, ending just before `end`.
+void put_two_digits(char* end, std::uint32_t value) {
+  std::memcpy(end - 2, &digit_pairs[2 * value], 2);
+}
+
+void put_four_digits(char* end, std::uint32_t value) {
+  put_two_digits(end, value % 100);
+  put_two_digits(end - 2, value / 100);
+}
+
+void put_eight_digits(char* end, std::uint32_t value) {
+  put_four_digits(end, value % 10000);
+  put_four_digits(end - 4, value / 10000);
+}
+
 }  // namespace
 
 DecimalText::DecimalText(std::int64_t value) {
   // Unsigned negation keeps the most negative value exact.
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
-  while (magnitude >= 10) {
-    const auto pair = static_cast<std::size_t>(magnitude % 100);
-    magnitude /= 100;
-    start_ -= 2;
-    std::memcpy(digits_ + start_, &digit_pairs[2 * pair], 2);
+  size_ = (value < 0) + digit_count(magnitude);
+  char* end = text_ + size_;  // filled from the last digit back
+  // Eight digits at a time while more follow, then two at a time in 32 bits.
+  while (magnitude >= 100000000) {
+    put_eight_digits(end, static_cast<std::uint32_t>(magnitude % 100000000));
+    magnitude /= 100000000;
+    end -= 8;
   }
-  if (magnitude != 0 || start_ == sizeof digits_)
-    digits_[--start_] = static_cast<char>('0' + magnitude);
-  if (value < 0) digits_[--start_] = '-';
+  auto rest = static_cast<std::uint32_t>(magnitude);
+  while (rest >= 100) {
+    put_two_digits(end, rest % 100);
+    rest /= 100;
+    end -= 2;
+  }
+  if (rest >= 10) {
+    put_two_digits(end, rest);
+  } else {
+    end[-1] = static_cast<char>('0' + rest);
+  }
+  if (value < 0) text_[0] = '-';
 }
 
 }  // namespace stream

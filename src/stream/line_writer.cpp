@@ -22,6 +22,20 @@ void LineWriter::write_line(std::string_view head, std::string_view tail) {
   flush();
 }
 
+void LineWriter::write_line(std::string_view head, const DecimalText& number) {
+  if (head.size() + DecimalText::room < capacity - end_) {  // as it nearly always does
+    // The number's whole room goes in one copy of a fixed size; what follows its text is then
+    // overwritten by the line feed or lies past the pending bytes.
+    std::memcpy(buffer_ + end_, head.data(), head.size());
+    std::memcpy(buffer_ + end_ + head.size(), number.room_data(), DecimalText::room);
+    end_ += head.size() + number.view().size();
+    buffer_[end_++] = '\n';
+    flush();
+  } else {
+    write_line(head, number.view());
+  }
+}
+
 void LineWriter::put(std::string_view text) {
   while (!text.empty()) {
     if (end_ == capacity) flush();

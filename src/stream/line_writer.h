@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "decimal_text.h"
 #include "system_calls.h"
 
 namespace stream {
@@ -18,6 +19,8 @@ class LineWriter {
 
   // Puts head, tail and a line feed behind whatever is pending, then flushes.
   void write_line(std::string_view head, std::string_view tail = "");
+  // Puts head, the number's text and a line feed behind whatever is pending, then flushes.
+  void write_line(std::string_view head, const DecimalText& number);
   // Writes out every pending byte. A refused write raises and keeps the bytes it did not take.
   void flush();
 
