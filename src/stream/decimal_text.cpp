@@ -28,8 +28,8 @@ constexpr std::array<std::uint64_t, 20> make_powers_of_ten() {
 
 constexpr std::array<std::uint64_t, 20> powers_of_ten = make_powers_of_ten();
 
-// 1 to 20 digits. 1233 / 4096 is just above log10(2), so the bit width gives the count or one
-// less, and one comparison tells which.
+// 1 to 19 digits, as a magnitude is at most 2^63. 1233 / 4096 is just above log10(2), so the
+// bit width gives the count or one less, and one comparison tells which.
 std::size_t digit_count(std::uint64_t magnitude) {
   const std::uint64_t at_least_one = magnitude | 1;
   const auto estimate = static_cast<std::size_t>(std::bit_width(at_least_one) * 1233 >> 12);

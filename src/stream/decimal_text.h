@@ -15,7 +15,8 @@ class DecimalText {
   explicit DecimalText(std::int64_t value);
 
   std::string_view view() const { return {text_, size_}; }
-  // The whole room, the text first: copying all of it is one copy of a fixed size.
+  // The whole room, the text first and zeros after it: copying all of it is one copy of a
+  // fixed size.
   const char* room_data() const { return text_; }
 
  private:
