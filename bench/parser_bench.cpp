@@ -4,34 +4,14 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "line_mix.h"
 #include "stream/integer_parser.h"
-#include "turn_maker.h"
 
 namespace {
-
-std::vector<std::string> mixed_lines() {
-  TurnMaker maker(3);
-  std::string text;
-  for (int turn = 0; turn < 1000; ++turn) maker.append_turn(text);
-  std::vector<std::string> lines;
-  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-       start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
-}
-
-// Plain decimal lines, as from_chars and strtoll read them.
-std::vector<std::string> decimal_lines() {
-  std::vector<std::string> lines;
-  for (const std::string& line : mixed_lines()) {
-    if (line.find_first_not_of("-0123456789") == std::string::npos) lines.push_back(line);
-  }
-  return lines;
-}
 
 template <typename Parse>
 void run(benchmark::State& state, const std::vector<std::string>& lines, Parse parse) {
