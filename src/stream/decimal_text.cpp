@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "powers_of_ten.h"
+
 namespace stream {
 
 namespace {
@@ -19,14 +21,6 @@ constexpr std::array<char, 200> make_digit_pairs() {
 }
 
 constexpr std::array<char, 200> digit_pairs = make_digit_pairs();
-
-constexpr std::array<std::uint64_t, 20> make_powers_of_ten() {
-  std::array<std::uint64_t, 20> powers{1};
-  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-  return powers;
-}
-
-constexpr std::array<std::uint64_t, 20> powers_of_ten = make_powers_of_ten();
 
 // 1 to 19 digits, as a magnitude is at most 2^63. 1233 / 4096 is just above log10(2), so the
 // bit width gives the count or one less, and one comparison tells which.

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "powers_of_ten.h"
+
 namespace stream {
 
 namespace {
@@ -80,9 +82,6 @@ std::uint64_t value_of_leading_digits(std::uint64_t word, unsigned count) {
   constexpr std::uint64_t mul2 = 1 + (10000ULL << 32);
   return (((word & mask) * mul1) + (((word >> 16) & mask) * mul2)) >> 32;
 }
-
-constexpr std::array<std::uint64_t, 9> powers_of_ten = {1,      10,      100,      1000,     10000,
-                                                        100000, 1000000, 10000000, 100000000};
 
 // Reads a prefixed magnitude below 2^63 as a 63-bit two's-complement pattern.
 std::int64_t wrap_to_63_bits(std::int64_t value) {
