@@ -47,11 +47,11 @@ TEST_F(LineWriterTest, FlushingNothingMakesNoCall) {
 }
 
 TEST_F(LineWriterTest, RepeatsInterruptedAndContinuesPartialWrites) {
-  system.script_writes({Script::fail(EINTR), Script::take_at_most(3), Script::fail(EINTR),
-                        Script::take_at_most(0), Script::take_at_most(4)});
+  system.script_writes(
+      {Script::fail(EINTR), Script::take_at_most(3), Script::fail(EINTR), Script::take_at_most(4)});
   writer->write_line("target = ", "-5");
   EXPECT_EQ(system.written[2], "target = -5\n");
-  EXPECT_EQ(system.write_sizes, (Sizes{12, 12, 9, 9, 9, 5}));
+  EXPECT_EQ(system.write_sizes, (Sizes{12, 12, 9, 9, 5}));
 }
 
 TEST_F(LineWriterTest, WouldBlockGetsOneSingleByteRetryPerWrite) {
@@ -75,6 +75,11 @@ TEST_F(LineWriterTest, Refusals) {
       {{Script::fail(EAGAIN), Script::fail(EPIPE)}, "Sys_error(\"Broken pipe\")"},
       {{Script::fail(ENOSPC)}, "Sys_error(\"No space left on device\")"},
       {{Script::fail(EBADF)}, "Sys_error(\"Bad file descriptor\")"},
+      // A write that takes no byte makes no progress: it would be issued again forever.
+      {{Script::take_at_most(0)}, "Sys_error(\"No space left on device\")"},
+      {{Script::take_at_most(1), Script::take_at_most(0)},
+       "Sys_error(\"No space left on device\")"},
+      {{Script::fail(EAGAIN), Script::take_at_most(0)}, "Sys_error(\"No space left on device\")"},
   };
   for (const auto& [steps, text] : cases) {
     ScriptedSystemCalls calls;

@@ -52,6 +52,8 @@ void LineWriter::flush() {
     // A stream that would block gets one more chance, for a single byte.
     if (result.error == EAGAIN || result.error == EWOULDBLOCK) result = write_pending(1);
     if (result.error != 0) throw FatalError::system_error(result.error);
+    // A write that takes nothing would be issued forever: like a full disk, it is refused.
+    if (result.count == 0) throw FatalError::system_error(ENOSPC);
     begin_ += result.count;
   }
   begin_ = end_ = 0;
