@@ -12,7 +12,7 @@
 
 #include "fuzzed_system_calls.h"
 #include "line_collector.h"
-#include "stream/fatal_error.h"
+#include "stream/failure.h"
 #include "stream/integer_parser.h"
 
 namespace {
@@ -47,8 +47,8 @@ std::vector<Result> read_all(const std::string& input, const std::vector<std::ui
       stream->read_line(sink);
       results.push_back(result_of(sink));
     }
-  } catch (const stream::FatalError& failure) {
-    if (std::string_view(failure.what()) != "End_of_file") std::abort();
+  } catch (const stream::Failure& failure) {
+    if (failure.kind() != stream::Failure::Kind::end_of_input) std::abort();
   }
   return results;
 }

@@ -17,11 +17,7 @@ FuzzedSystemCalls::Transcript play(std::string_view input, FuzzedDataProvider* f
   auto in = std::make_unique<stream::InputStream>(system, 0);
   auto out = std::make_unique<stream::LineWriter>(system, 1);
   auto log = std::make_unique<stream::LineWriter>(system, 2);
-  try {
-    code::play_turns(*in, *out, *log);
-  } catch (const stream::FatalError& failure) {
-    code::report_fatal_error(failure, *out, *log);
-  }
+  if (code::run_player(*in, *out, *log) != 2) std::abort();
   return system.written;
 }
 

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "stream/integer_parser.h"
+
 namespace {
 
 using code::choose_target;
 using code::Mountains;
 
-constexpr std::int64_t lowest = -(std::int64_t{1} << 62);
-constexpr std::int64_t highest = (std::int64_t{1} << 62) - 1;
+constexpr std::int64_t lowest = stream::IntegerParser::min_value;
+constexpr std::int64_t highest = stream::IntegerParser::max_value;
 
 struct Case {
   const char* name;

@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "failure_ending.h"
 #include "line_collector.h"
 #include "scripted_system_calls.h"
-#include "stream/fatal_error.h"
 
 namespace {
 
-using stream::FatalError;
 using stream::InputStream;
 using Script = ScriptedSystemCalls;
-
-constexpr std::size_t capacity = InputStream::capacity;
 
 class InputStreamTest : public testing::Test {
  protected:
@@ -27,13 +24,8 @@ class InputStreamTest : public testing::Test {
     return collector.line;
   }
 
-  std::string failure_of_next_line() {
-    try {
-      read_line();
-    } catch (const FatalError& failure) {
-      return failure.what();
-    }
-    return "no failure";
+  Ending ending_of_next_line() {
+    return ending_of([this] { read_line(); });
   }
 
   ScriptedSystemCalls system;
@@ -45,10 +37,10 @@ TEST_F(InputStreamTest, ServesLinesFromOneReadAndReadsOnlyWhenNoLineIsLeft) {
   EXPECT_EQ(read_line(), "1");
   EXPECT_EQ(read_line(), "");
   EXPECT_EQ(read_line(), "3\r");
-  EXPECT_EQ(system.read_sizes, std::vector<std::size_t>{capacity});
+  EXPECT_EQ(system.read_sizes, std::vector<std::size_t>{65536});
   EXPECT_EQ(system.last_read_descriptor, 0);
   EXPECT_EQ(read_line(), "4");
-  EXPECT_EQ(failure_of_next_line(), "End_of_file");
+  EXPECT_EQ(ending_of_next_line(), end_of_input());
 }
 
 TEST_F(InputStreamTest, TwoTurnsInOneRead) {
@@ -63,7 +55,7 @@ TEST_F(InputStreamTest, AsksForTheFreeSpaceBehindTheUnreadBytes) {
   system.script_reads({Script::deliver("12\n34"), Script::deliver("5\n")});
   EXPECT_EQ(read_line(), "12");
   EXPECT_EQ(read_line(), "345");
-  EXPECT_EQ(system.read_sizes, (std::vector<std::size_t>{capacity, capacity - 2}));
+  EXPECT_EQ(system.read_sizes, (std::vector<std::size_t>{65536, 65534}));
 }
 
 TEST_F(InputStreamTest, RepeatsInterruptedReads) {
@@ -74,24 +66,19 @@ TEST_F(InputStreamTest, RepeatsInterruptedReads) {
 }
 
 TEST_F(InputStreamTest, ReadErrors) {
-  const std::pair<int, std::string> cases[] = {
-      {EBADF, "Sys_error(\"Bad file descriptor\")"},
-      {EIO, "Sys_error(\"Input/output error\")"},
-      {EAGAIN, "Sys_blocked_io"},
+  const std::pair<int, Ending> cases[] = {
+      {EBADF, system_error(EBADF)},
+      {EIO, system_error(EIO)},
+      {EAGAIN, failure(stream::Failure::Kind::would_block)},
   };
-  for (const auto& [error, text] : cases) {
+  for (const auto& [error, ending] : cases) {
     ScriptedSystemCalls calls;
-    InputStream stream(calls, 0);
+    auto stream = std::make_unique<InputStream>(calls, 0);
     calls.script_reads({Script::deliver("1\n2"), Script::fail(error)});
     LineCollector first, second;
-    stream.read_line(first);
+    stream->read_line(first);
     EXPECT_EQ(first.line, "1");
-    try {
-      stream.read_line(second);
-      ADD_FAILURE() << "no failure for error " << error;
-    } catch (const FatalError& failure) {
-      EXPECT_EQ(failure.what(), text);
-    }
+    EXPECT_EQ(ending_of([&] { stream->read_line(second); }), ending) << "error " << error;
   }
 }
 
@@ -99,7 +86,7 @@ TEST_F(InputStreamTest, LastLineWithoutLineFeed) {
   system.script_reads({Script::deliver("7\n42")});
   EXPECT_EQ(read_line(), "7");
   EXPECT_EQ(read_line(), "42");
-  EXPECT_EQ(failure_of_next_line(), "End_of_file");
+  EXPECT_EQ(ending_of_next_line(), end_of_input());
   // The end is read twice for the last line (once to give up the piece, once to finish the
   // line), and once more for the line that is not there.
   EXPECT_EQ(system.read_sizes.size(), 4u);
@@ -108,35 +95,42 @@ TEST_F(InputStreamTest, LastLineWithoutLineFeed) {
 TEST_F(InputStreamTest, BytesAfterTheFirstEndContinueTheLine) {
   system.script_reads({Script::deliver("4"), Script::end_of_input(), Script::deliver("2\n")});
   EXPECT_EQ(read_line(), "42");
-  EXPECT_EQ(failure_of_next_line(), "End_of_file");
+  EXPECT_EQ(ending_of_next_line(), end_of_input());
 }
 
 TEST_F(InputStreamTest, ReadErrorAfterTheEndWithAPiece) {
   system.script_reads({Script::deliver("4"), Script::end_of_input(), Script::fail(EIO)});
-  EXPECT_EQ(failure_of_next_line(), "Sys_error(\"Input/output error\")");
+  EXPECT_EQ(ending_of_next_line(), system_error(EIO));
 }
 
 TEST_F(InputStreamTest, LineLongerThanTheBufferComesInPieces) {
-  const std::string long_line = std::string(capacity, '0') + "5";
+  const std::string long_line = std::string(65536, '0') + "5";
   system.script_reads({Script::deliver(long_line + "\n6\n")});
   EXPECT_EQ(read_line(), long_line);
   EXPECT_EQ(read_line(), "6");
-  EXPECT_EQ(system.read_sizes, (std::vector<std::size_t>{capacity, capacity}));
+  EXPECT_EQ(system.read_sizes, (std::vector<std::size_t>{65536, 65536}));
+}
+
+TEST_F(InputStreamTest, LastLineWithoutLineFeedThatFillsTheBufferExactly) {
+  const std::string last_line(65536, '7');
+  system.script_reads({Script::deliver(last_line)});
+  EXPECT_EQ(read_line(), last_line);
+  EXPECT_EQ(ending_of_next_line(), end_of_input());
 }
 
 TEST_F(InputStreamTest, FullBufferAfterUnreadBytesWereMovedToTheFront) {
   // The second line starts mid-buffer and fills it exactly once moved to the front.
-  const std::string second(capacity, '9');
+  const std::string second(65536, '9');
   system.script_reads(
       {Script::deliver("1\n" + second.substr(0, 10)), Script::deliver(second.substr(10) + "\n")});
   EXPECT_EQ(read_line(), "1");
   EXPECT_EQ(read_line(), second);
-  EXPECT_EQ(system.read_sizes, (std::vector<std::size_t>{capacity, capacity - 10, capacity}));
+  EXPECT_EQ(system.read_sizes, (std::vector<std::size_t>{65536, 65526, 65536}));
 }
 
 TEST_F(InputStreamTest, EmptyInput) {
-  EXPECT_EQ(failure_of_next_line(), "End_of_file");
-  EXPECT_EQ(system.read_sizes, std::vector<std::size_t>{capacity});
+  EXPECT_EQ(ending_of_next_line(), end_of_input());
+  EXPECT_EQ(system.read_sizes, std::vector<std::size_t>{65536});
 }
 
 }  // namespace

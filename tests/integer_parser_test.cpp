@@ -98,6 +98,30 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"0b" + std::string(63, '1'), -1}, Case{"0b1" + std::string(63, '0'), malformed},
         Case{"0x" + std::string(100, '0') + "1", 1}));
 
+// Long digit runs are taken several bytes at a time: a byte that is no digit must be caught at
+// every place of such a run, above all the bytes on either side of "0" to "9" and high bytes.
+TEST(IntegerParserTest, NonDigitAnywhereInALongRun) {
+  const std::string bad_bytes =
+      std::string("/:;<=>?", 7) + std::string("\0 a\x10\x19\x80\xb0\xb9\xff", 9);
+  for (const std::string& digits :
+       {std::string("12345678"), std::string("123456789"), std::string("1234567890123456"),
+        std::string("1234567890123456789")}) {
+    for (const std::string& sign : {std::string(), std::string("-")}) {
+      ASSERT_TRUE(parse_whole(sign + digits).has_value());
+      for (std::size_t at = 0; at < digits.size(); ++at) {
+        for (const char bad : bad_bytes) {
+          std::string line = sign + digits;
+          line[sign.size() + at] = bad;
+          EXPECT_EQ(parse_whole(line), std::nullopt)
+              << "byte " << static_cast<int>(static_cast<unsigned char>(bad)) << " at " << at
+              << " of " << line.size();
+          for (const auto& result : parse_split(line)) EXPECT_EQ(result, std::nullopt);
+        }
+      }
+    }
+  }
+}
+
 TEST(IntegerParserTest, LongLineOfZerosEndingInFive) {
   IntegerParser parser;
   const std::string zeros(65536, '0');

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "failure_ending.h"
 #include "line_collector.h"
 #include "scripted_system_calls.h"
-#include "stream/fatal_error.h"
 
 namespace {
 
@@ -16,13 +16,8 @@ using Script = ScriptedSystemCalls;
 
 class ReadMountainsTest : public testing::Test {
  protected:
-  std::string failure_of_turn() {
-    try {
-      read_mountains(*input);
-    } catch (const stream::FatalError& failure) {
-      return failure.what();
-    }
-    return "no failure";
+  Ending ending_of_turn() {
+    return ending_of([this] { read_mountains(*input); });
   }
 
   std::string next_line() {
@@ -43,23 +38,23 @@ TEST_F(ReadMountainsTest, ConvertsEightLinesInOrder) {
 
 TEST_F(ReadMountainsTest, StopsAtTheMalformedLine) {
   system.script_reads({Script::deliver("1\n2\n3 \n4\n")});
-  EXPECT_EQ(failure_of_turn(), "Failure(\"int_of_string\")");
+  EXPECT_EQ(ending_of_turn(), failure(stream::Failure::Kind::malformed_value));
   EXPECT_EQ(next_line(), "4");
 }
 
 TEST_F(ReadMountainsTest, EndOfInputInsideATurn) {
   system.script_reads({Script::deliver("1\n2\n3\n4\n5\n")});
-  EXPECT_EQ(failure_of_turn(), "End_of_file");
+  EXPECT_EQ(ending_of_turn(), end_of_input());
 }
 
 TEST_F(ReadMountainsTest, LastLineWithoutLineFeedCompletesTheTurn) {
   system.script_reads({Script::deliver("1\n2\n3\n4\n5\n6\n7\n42")});
   EXPECT_EQ(read_mountains(*input), (Mountains{1, 2, 3, 4, 5, 6, 7, 42}));
-  EXPECT_EQ(failure_of_turn(), "End_of_file");
+  EXPECT_EQ(ending_of_turn(), end_of_input());
 }
 
 TEST_F(ReadMountainsTest, LineAcrossReadsAndLongerThanTheBuffer) {
-  const std::string zeros(stream::InputStream::capacity, '0');
+  const std::string zeros(65536, '0');
   system.script_reads(
       {Script::deliver("1\n2\n3\n4\n5\n6\n7\n"), Script::deliver(zeros), Script::deliver("5\n")});
   EXPECT_EQ(read_mountains(*input), (Mountains{1, 2, 3, 4, 5, 6, 7, 5}));
@@ -68,7 +63,7 @@ TEST_F(ReadMountainsTest, LineAcrossReadsAndLongerThanTheBuffer) {
 TEST_F(ReadMountainsTest, ReadErrorWinsOverAMalformedStartOfLine) {
   // The verdict on a line waits for its end, so a read error inside it is what counts.
   system.script_reads({Script::deliver("x"), Script::fail(EIO)});
-  EXPECT_EQ(failure_of_turn(), "Sys_error(\"Input/output error\")");
+  EXPECT_EQ(ending_of_turn(), system_error(EIO));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "scripted_system_calls.h"
 
@@ -10,24 +13,17 @@ namespace {
 
 using Script = ScriptedSystemCalls;
 
-// The turn loop over scripted system calls, ended the way the program ends it.
+const std::string one_turn = "1\n2\n3\n4\n5\n6\n7\n8\n";  // answered 1
+
+// The whole game over scripted system calls, as the program plays it.
 class TurnLoopTest : public testing::Test {
  protected:
-  void play() {
-    try {
-      code::play_turns(input, output, log);
-    } catch (const stream::FatalError& failure) {
-      code::report_fatal_error(failure, output, log);
-    }
-  }
+  void play() { EXPECT_EQ(code::run_player(*input, *output, *log), 2); }
 
   ScriptedSystemCalls system;
-  std::unique_ptr<stream::InputStream> input_ptr = std::make_unique<stream::InputStream>(system, 0);
-  std::unique_ptr<stream::LineWriter> output_ptr = std::make_unique<stream::LineWriter>(system, 1);
-  std::unique_ptr<stream::LineWriter> log_ptr = std::make_unique<stream::LineWriter>(system, 2);
-  stream::InputStream& input = *input_ptr;
-  stream::LineWriter& output = *output_ptr;
-  stream::LineWriter& log = *log_ptr;
+  std::unique_ptr<stream::InputStream> input = std::make_unique<stream::InputStream>(system, 0);
+  std::unique_ptr<stream::LineWriter> output = std::make_unique<stream::LineWriter>(system, 1);
+  std::unique_ptr<stream::LineWriter> log = std::make_unique<stream::LineWriter>(system, 2);
 };
 
 TEST_F(TurnLoopTest, TurnsThenEndOfInput) {
@@ -40,8 +36,28 @@ TEST_F(TurnLoopTest, TurnsThenEndOfInput) {
             "Fatal error: exception End_of_file\n");
 }
 
+TEST_F(TurnLoopTest, EveryKindOfFailureHasItsLine) {
+  const std::vector<std::pair<Script::Step, std::string>> cases = {
+      {Script::deliver("1\n2\n0x\n"), "Failure(\"int_of_string\")"},
+      {Script::fail(EIO), "Sys_error(\"Input/output error\")"},
+      {Script::fail(EBADF), "Sys_error(\"Bad file descriptor\")"},
+      {Script::fail(EAGAIN), "Sys_blocked_io"},
+      {Script::end_of_input(), "End_of_file"},
+  };
+  for (const auto& [read, text] : cases) {
+    ScriptedSystemCalls calls;
+    auto in = std::make_unique<stream::InputStream>(calls, 0);
+    auto out = std::make_unique<stream::LineWriter>(calls, 1);
+    auto err = std::make_unique<stream::LineWriter>(calls, 2);
+    calls.script_reads({read});
+    EXPECT_EQ(code::run_player(*in, *out, *err), 2);
+    EXPECT_EQ(calls.written[1], "");
+    EXPECT_EQ(calls.written[2], "Start\ntour = 1\nFatal error: exception " + text + "\n");
+  }
+}
+
 TEST_F(TurnLoopTest, RefusedLogLineIsRetriedBeforeTheFatalErrorLine) {
-  system.script_reads({Script::deliver("1\n2\n3\n4\n5\n6\n7\n8\n")});
+  system.script_reads({Script::deliver(one_turn)});
   // "Start", "tour = 1", then the target line gets 4 bytes out before the stream fails.
   system.script_writes({{}, {}, Script::take_at_most(4), Script::fail(EIO)});
   play();
@@ -51,14 +67,33 @@ TEST_F(TurnLoopTest, RefusedLogLineIsRetriedBeforeTheFatalErrorLine) {
       "Start\ntour = 1\ntarget = 1\nFatal error: exception Sys_error(\"Input/output error\")\n");
 }
 
+TEST_F(TurnLoopTest, LeftoversGetTheirOwnTryBeforeTheFatalErrorLine) {
+  system.script_reads({Script::deliver(one_turn)});
+  // The target line is refused, and so is the handler's first try at it: the fatal-error line
+  // still goes out, and the target line with it.
+  system.script_writes({{}, {}, Script::fail(EIO), Script::fail(EIO)});
+  play();
+  EXPECT_EQ(system.written[1], "");
+  EXPECT_EQ(
+      system.written[2],
+      "Start\ntour = 1\ntarget = 1\nFatal error: exception Sys_error(\"Input/output error\")\n");
+  EXPECT_EQ(system.write_sizes, (std::vector<std::size_t>{6, 9, 11, 11, 66}));
+}
+
 TEST_F(TurnLoopTest, RefusedAnswerIsRetriedByTheHandler) {
-  system.script_reads({Script::deliver("1\n2\n3\n4\n5\n6\n7\n8\n")});
+  system.script_reads({Script::deliver(one_turn)});
   system.script_writes({{}, {}, {}, Script::fail(EIO)});
   play();
   EXPECT_EQ(system.written[1], "1\n");
   EXPECT_EQ(
       system.written[2],
       "Start\ntour = 1\ntarget = 1\nFatal error: exception Sys_error(\"Input/output error\")\n");
+}
+
+TEST_F(TurnLoopTest, FailedFatalErrorLineStillEndsWithStatusTwo) {
+  system.script_writes({{}, {}, Script::fail(EIO)});
+  play();
+  EXPECT_EQ(system.written[2], "Start\ntour = 1\n");
 }
 
 }  // namespace

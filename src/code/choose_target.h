@@ -6,7 +6,7 @@
 
 namespace code {
 
-// The turn's answer: the value of the earliest smallest candidate.
+// The turn's answer: the smallest of its first seven values.
 std::int64_t choose_target(const Mountains& mountains);
 
 }  // namespace code

@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "code/turn_loop.h"
 #include "stream/input_stream.h"
 #include "stream/line_writer.h"
@@ -11,5 +13,6 @@ int main() {
   static stream::InputStream input(system, STDIN_FILENO);
   static stream::LineWriter output(system, STDOUT_FILENO);
   static stream::LineWriter log(system, STDERR_FILENO);
-  code::run_player(input, output, log);
+  // Straight out: every line has been written, and there is nothing else to clean up.
+  std::_Exit(code::run_player(input, output, log));
 }

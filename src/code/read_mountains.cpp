@@ -1,6 +1,6 @@
 #include "read_mountains.h"
 
-#include "stream/fatal_error.h"
+#include "stream/failure.h"
 #include "stream/integer_parser.h"
 
 namespace code {
@@ -11,7 +11,7 @@ std::int64_t read_mountain(stream::InputStream& input) {
   stream::IntegerParser parser;
   input.read_line(parser);
   const auto value = parser.finish();
-  if (!value) throw stream::FatalError::malformed_value();
+  if (!value) throw stream::Failure::malformed_value();
   return *value;
 }
 

@@ -5,7 +5,8 @@
 
 namespace code {
 
-// Reads and converts the turn's lines one by one; the first line that fails ends the turn.
+// Reads and converts the turn's eight lines one by one. The first line that cannot be read or
+// converted raises its failure at once, before any further line is read.
 Mountains read_mountains(stream::InputStream& input);
 
 }  // namespace code

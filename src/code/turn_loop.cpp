@@ -1,29 +1,22 @@
 #include "turn_loop.h"
 
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "choose_target.h"
 #include "read_mountains.h"
 #include "stream/decimal_text.h"
+#include "stream/failure.h"
 
 namespace code {
 
 namespace {
 
-// The top-level handler's own writes: a refusal here changes nothing, so it is dropped.
-template <typename Write>
-void ignoring_failure(Write write) noexcept {
-  try {
-    write();
-  } catch (const stream::FatalError&) {
-  }
-}
-
-}  // namespace
-
-void play_turns(stream::InputStream& input, stream::LineWriter& output, stream::LineWriter& log) {
-  log.write_line("Start");
+// Logs "Start", then plays turns until a failure escapes.
+[[noreturn]] void play_turns(stream::InputStream& input, stream::LineWriter& output,
+                             stream::LineWriter& log) {
+  log.write_line({"Start"});
   for (std::int64_t turn = 1;; ++turn) {
     log.write_line("tour = ", stream::DecimalText(turn));
     const Mountains mountains = read_mountains(input);
@@ -33,21 +26,64 @@ void play_turns(stream::InputStream& input, stream::LineWriter& output, stream::
   }
 }
 
-void report_fatal_error(const stream::FatalError& failure, stream::LineWriter& output,
-                        stream::LineWriter& log) noexcept {
-  ignoring_failure([&] { output.flush(); });
-  ignoring_failure([&] { log.flush(); });
-  ignoring_failure([&] { log.write_line("Fatal error: exception ", failure.what()); });
+// The failure text of the fatal-error line: a name, and the text the failure carries, if any.
+struct FailureText {
+  std::string_view name;
+  std::string_view carried;
+};
+
+FailureText text_of(const stream::Failure& failure) {
+  switch (failure.kind()) {
+    case stream::Failure::Kind::end_of_input:
+      return {"End_of_file", {}};
+    case stream::Failure::Kind::malformed_value:
+      return {"Failure", "int_of_string"};
+    case stream::Failure::Kind::would_block:
+      return {"Sys_blocked_io", {}};
+    case stream::Failure::Kind::system_error:
+      break;
+  }
+  // The program never sets a locale, so this is the C locale's message.
+  return {"Sys_error", std::strerror(failure.error_number())};
 }
 
-void run_player(stream::InputStream& input, stream::LineWriter& output, stream::LineWriter& log) {
+void write_fatal_error_line(stream::LineWriter& log, FailureText text) {
+  if (text.carried.empty()) {
+    log.write_line({"Fatal error: exception ", text.name});
+  } else {
+    log.write_line({"Fatal error: exception ", text.name, "(\"", text.carried, "\")"});
+  }
+}
+
+// The handler's own writes: a refusal here changes nothing, so it is dropped.
+template <typename Write>
+void ignoring_refusal(Write write) noexcept {
+  try {
+    write();
+  } catch (const stream::Failure&) {
+  }
+}
+
+// Each stream gets its own try at what a refused write left pending, standard output first as
+// it was written first: a stream that refused once may take it now, and the fatal-error line
+// then still gets a try of its own instead of failing with the leftovers.
+void report(const stream::Failure& failure, stream::LineWriter& output,
+            stream::LineWriter& log) noexcept {
+  ignoring_refusal([&] { output.flush(); });
+  ignoring_refusal([&] { log.flush(); });
+  ignoring_refusal([&] { write_fatal_error_line(log, text_of(failure)); });
+}
+
+}  // namespace
+
+int run_player(stream::InputStream& input, stream::LineWriter& output,
+               stream::LineWriter& log) noexcept {
   try {
     play_turns(input, output, log);
-  } catch (const stream::FatalError& failure) {
-    report_fatal_error(failure, output, log);
+  } catch (const stream::Failure& failure) {
+    report(failure, output, log);
   }
-  // No other clean-up: nothing else is to be written.
-  std::_Exit(2);
+  return 2;
 }
 
 }  // namespace code

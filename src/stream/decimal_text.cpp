@@ -10,7 +10,7 @@ namespace stream {
 
 namespace {
 
-// "00" to "99": two digits per division.
+// "00" to "99", so that each table lookup puts two digits.
 constexpr std::array<char, 200> make_digit_pairs() {
   std::array<char, 200> pairs{};
   for (int i = 0; i < 100; ++i) {
@@ -23,7 +23,8 @@ constexpr std::array<char, 200> make_digit_pairs() {
 constexpr std::array<char, 200> digit_pairs = make_digit_pairs();
 
 // 1 to 19 digits, as a magnitude is at most 2^63. 1233 / 4096 is just above log10(2), so the
-// bit width gives the count or one less, and one comparison tells which.
+// bit width gives the count or one less, and one comparison tells which (the integer log10 of
+// Sean Anderson's "Bit Twiddling Hacks").
 std::size_t digit_count(std::uint64_t magnitude) {
   const std::uint64_t at_least_one = magnitude | 1;
   const auto estimate = static_cast<std::size_t>(std::bit_width(at_least_one) * 1233 >> 12);
@@ -52,7 +53,8 @@ DecimalText::DecimalText(std::int64_t value) {
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
   size_ = (value < 0) + digit_count(magnitude);
   char* end = text_ + size_;  // filled from the last digit back
-  // Eight digits at a time while more follow, then two at a time in 32 bits.
+  // Eight digits at a time while more follow, then two at a time in 32 bits, each pair from the
+  // table (as fmt's format_int does).
   while (magnitude >= 100000000) {
     put_eight_digits(end, static_cast<std::uint32_t>(magnitude % 100000000));
     magnitude /= 100000000;

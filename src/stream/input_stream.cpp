@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "fatal_error.h"
+#include "failure.h"
 
 namespace stream {
 
@@ -11,22 +11,22 @@ namespace stream {
 // Returns false when the input has ended after part of the line: that part is the line.
 bool InputStream::receive_more() {
   // A full buffer without a line feed: its bytes leave it as a piece of the line.
-  if (end_ - begin_ == capacity) return let_go_of_taken_bytes();
+  if (end_ - begin_ == capacity) return give_up_taken_piece();
   move_unread_to_front();
   if (read_more()) return true;
   // The input ended. Unread bytes leave as a piece, and the stream is read once more before
   // the end is taken as final: bytes that arrive then continue the same line.
-  if (begin_ != end_) return let_go_of_taken_bytes();
+  if (begin_ != end_) return give_up_taken_piece();
   if (line_started_) {
     line_started_ = false;
     return false;
   }
-  throw FatalError::end_of_file();
+  throw Failure::end_of_input();
 }
 
-// Empties the buffer of the current line's bytes, all of which the sink has taken.
-// Returns true: the line goes on.
-bool InputStream::let_go_of_taken_bytes() {
+// Empties the buffer of the current line's bytes, all of which the sink has taken, so that the
+// line goes on in a later piece. Returns true: the line goes on.
+bool InputStream::give_up_taken_piece() {
   begin_ = scanned_ = end_ = 0;
   line_started_ = true;
   return true;
@@ -47,7 +47,7 @@ bool InputStream::read_more() {
   do {
     result = system_.read(descriptor_, buffer_ + end_, capacity - end_);
   } while (result.error == EINTR);
-  if (result.error != 0) throw FatalError::system_error(result.error);
+  if (result.error != 0) throw Failure::refused(result.error);
   end_ += result.count;
   return result.count != 0;
 }

@@ -25,7 +25,7 @@ class InputStream {
 
  private:
   bool receive_more();
-  bool let_go_of_taken_bytes();
+  bool give_up_taken_piece();
   void move_unread_to_front();
   bool read_more();
 

@@ -49,8 +49,8 @@ constexpr std::uint64_t largest_magnitude(unsigned base) {
   return base == 10 ? std::uint64_t{1} << 62 : (std::uint64_t{1} << 63) - 1;
 }
 
-// Up to eight decimal digits at a time. The bytes are read as one little-endian 64-bit word,
-// the first byte lowest.
+// Up to eight decimal digits at a time, the SWAR technique of Lemire's fast_float and simdjson:
+// the bytes are read as one little-endian 64-bit word, the first byte lowest.
 constexpr bool can_take_eight_digits = std::endian::native == std::endian::little;
 
 std::uint64_t load_eight(const unsigned char* bytes) {
@@ -123,10 +123,10 @@ const char* IntegerParser::take(const char* first, const char* last) {
 // Takes the sign, the prefix and the first digit, as far as the piece goes, in one pass that
 // picks up where the last piece left off. Returns where it stopped: at the first digit, which
 // the digit run takes, or at the end of the piece.
-const unsigned char* IntegerParser::take_lead(const unsigned char* next, const unsigned char* end) {
+const unsigned char* IntegerParser::take_lead(const unsigned char* next, const unsigned char* last) {
   switch (state_) {
     case State::start:
-      if (next == end) return next;
+      if (next == last) return next;
       if (*next == '-') {
         negative_ = true;
         ++next;
@@ -134,7 +134,7 @@ const unsigned char* IntegerParser::take_lead(const unsigned char* next, const u
       state_ = State::after_sign;
       [[fallthrough]];
     case State::after_sign:
-      if (next == end) return next;
+      if (next == last) return next;
       if (*next == '0') {
         state_ = State::after_zero;
         ++next;
@@ -144,7 +144,7 @@ const unsigned char* IntegerParser::take_lead(const unsigned char* next, const u
       [[fallthrough]];
     case State::after_zero:
       if (state_ == State::after_zero) {
-        if (next == end) return next;
+        if (next == last) return next;
         const unsigned base = prefix_base(*next);
         if (base == 0) {
           // The zero was the first digit of a decimal number.
@@ -157,7 +157,7 @@ const unsigned char* IntegerParser::take_lead(const unsigned char* next, const u
       }
       [[fallthrough]];
     case State::after_prefix:
-      if (next == end) return next;
+      if (next == last) return next;
       // A digit must come first: an underscore (or the line feed) here makes the line malformed.
       state_ = digit_values[*next] < base_ ? State::digits : State::malformed;
       return next;

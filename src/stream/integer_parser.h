@@ -19,7 +19,7 @@ class IntegerParser {
   // same pass that reads the digits.
   const char* take(const char* first, const char* last);
   // The value of the whole line taken so far, or nothing if it is not an integer.
-  std::optional<std::int64_t> finish() const;
+  [[nodiscard]] std::optional<std::int64_t> finish() const;
 
  private:
   // In the order a line goes through them; from `digits` on, bytes go to the digit run.
@@ -32,7 +32,7 @@ class IntegerParser {
     malformed
   };
 
-  const unsigned char* take_lead(const unsigned char* next, const unsigned char* end);
+  const unsigned char* take_lead(const unsigned char* next, const unsigned char* last);
   template <unsigned base>
   const unsigned char* take_digits(const unsigned char* next, const unsigned char* last);
 

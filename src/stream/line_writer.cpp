@@ -4,19 +4,21 @@
 #include <cerrno>
 #include <cstring>
 
-#include "fatal_error.h"
+#include "failure.h"
 
 namespace stream {
 
-void LineWriter::write_line(std::string_view head, std::string_view tail) {
-  if (head.size() + tail.size() < capacity - end_) {  // as it nearly always does
-    std::memcpy(buffer_ + end_, head.data(), head.size());
-    std::memcpy(buffer_ + end_ + head.size(), tail.data(), tail.size());
-    end_ += head.size() + tail.size();
+void LineWriter::write_line(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  if (size < capacity - end_) {  // the line and its line feed fit, as they nearly always do
+    for (const std::string_view piece : pieces) {
+      std::memcpy(buffer_ + end_, piece.data(), piece.size());
+      end_ += piece.size();
+    }
     buffer_[end_++] = '\n';
   } else {
-    put(head);
-    put(tail);
+    for (const std::string_view piece : pieces) put(piece);
     put("\n");
   }
   flush();
@@ -32,7 +34,7 @@ void LineWriter::write_line(std::string_view head, const DecimalText& number) {
     buffer_[end_++] = '\n';
     flush();
   } else {
-    write_line(head, number.view());
+    write_line({head, number.view()});
   }
 }
 
@@ -49,11 +51,12 @@ void LineWriter::put(std::string_view text) {
 void LineWriter::flush() {
   while (begin_ != end_) {
     IoResult result = write_pending(end_ - begin_);
-    // A stream that would block gets one more chance, for a single byte.
+    // A stream that would block gets one more chance, for a single byte: a non-blocking pipe
+    // refuses a short write whole when it has less room than that, yet may take one byte.
     if (result.error == EAGAIN || result.error == EWOULDBLOCK) result = write_pending(1);
-    if (result.error != 0) throw FatalError::system_error(result.error);
+    if (result.error != 0) throw Failure::refused(result.error);
     // A write that takes nothing would be issued forever: like a full disk, it is refused.
-    if (result.count == 0) throw FatalError::system_error(ENOSPC);
+    if (result.count == 0) throw Failure::refused(ENOSPC);
     begin_ += result.count;
   }
   begin_ = end_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 #include "decimal_text.h"
@@ -17,8 +18,8 @@ class LineWriter {
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
 
-  // Puts head, tail and a line feed behind whatever is pending, then flushes.
-  void write_line(std::string_view head, std::string_view tail = "");
+  // Puts the pieces and a line feed behind whatever is pending, then flushes.
+  void write_line(std::initializer_list<std::string_view> pieces);
   // Puts head, the number's text and a line feed behind whatever is pending, then flushes.
   void write_line(std::string_view head, const DecimalText& number);
   // Writes out every pending byte. A refused write raises and keeps the bytes it did not take.

@@ -10,7 +10,8 @@ struct IoResult {
   int error = 0;
 };
 
-// The only door to the system. Streams go through it so that tests can script every fault path.
+// The streams' only door to the system: every read and write goes through it, so that tests can
+// script every fault path.
 class SystemCalls {
  public:
   virtual IoResult read(int descriptor, char* buffer, std::size_t size) = 0;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <exception>
+
+namespace stream {
+
+// Why a stream could not go on: thrown, and left to the caller to put into words.
+class Failure final : public std::exception {
+ public:
+  enum class Kind : unsigned char {
+    end_of_input,     // no byte of a new line is left
+    malformed_value,  // a line is not what its reader accepts
+    would_block,      // a non-blocking descriptor has no data, or no room
+    system_error,     // the system refused a read or write with error_number()
+  };
+
+  static Failure end_of_input() noexcept { return Failure(Kind::end_of_input, 0); }
+  static Failure malformed_value() noexcept { return Failure(Kind::malformed_value, 0); }
+  // A read or write the system refused with this error number.
+  static Failure refused(int error_number) noexcept;
+
+  Kind kind() const noexcept { return kind_; }
+  // The system's error number for a system error, 0 otherwise.
+  int error_number() const noexcept { return error_number_; }
+  const char* what() const noexcept override;
+
+ private:
+  Failure(Kind kind, int error_number) noexcept : kind_(kind), error_number_(error_number) {}
+
+  Kind kind_;
+  int error_number_;
+};
+
+}  // namespace stream
