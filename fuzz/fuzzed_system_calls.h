@@ -14,7 +14,8 @@
 // A system-call layer whose reads deliver `input` and whose writes record what they take, with
 // the fuzzer's data deciding how each call goes: short reads, interruptions, an early end of
 // input where the reader holds unread bytes (it reads again before believing it), partial and
-// interrupted writes, and writes that would block once. None of these may change what the
+// interrupted writes (a partial write takes at least a byte: one that takes none is refused),
+// and writes that would block once. None of these may change what the
 // program makes of the input. With `faults` off every call goes as far as it can.
 class FuzzedSystemCalls final : public stream::SystemCalls {
  public:
@@ -43,7 +44,7 @@ class FuzzedSystemCalls final : public stream::SystemCalls {
     if (faults_ != nullptr && !would_have_blocked_) {
       switch (faults_->ConsumeIntegralInRange(0, 3)) {
         case 1:
-          count = faults_->ConsumeIntegralInRange<std::size_t>(0, size);
+          count = faults_->ConsumeIntegralInRange<std::size_t>(1, size);
           break;
         case 2:
           return {0, EINTR};

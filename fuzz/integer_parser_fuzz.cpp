@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "stream/integer_parser.h"
@@ -65,13 +66,35 @@ std::optional<std::int64_t> model(std::string_view line) {
 
 }  // namespace
 
-// The parser must stop at the first line feed and judge the bytes before it as the model does.
+// Both parsers must judge the bytes before the first line feed as the model does: the
+// resumable one whole and cut in two where the first byte says, the one-pass one straight from
+// a buffer that ends in a NUL sentinel, where it takes a line only if its line feed is there.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (size == 0) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::string_view line = text.substr(0, text.find('\n'));
-  stream::IntegerParser parser;
-  if (parser.take(text.data(), text.data() + text.size()) != line.data() + line.size())
+  const std::optional<std::int64_t> expected = model(line);
+
+  stream::IntegerParser whole;
+  if (whole.take(text.data(), text.data() + text.size()) != line.data() + line.size()) {
     std::abort();
-  if (parser.finish() != model(line)) std::abort();
+  }
+  if (whole.finish() != expected) std::abort();
+
+  const std::size_t cut = data[0] % (line.size() + 1);
+  stream::IntegerParser split;
+  split.take(line.data(), line.data() + cut);
+  split.take(line.data() + cut, line.data() + line.size());
+  if (split.finish() != expected) std::abort();
+
+  const std::string buffer = std::string(text) + std::string(9, '\0');
+  const stream::WholeLine in_place = stream::parse_whole_line(buffer.data());
+  const bool line_feed_buffered = line.size() != text.size();
+  if (in_place.line_feed == nullptr) {
+    if (line_feed_buffered && expected) std::abort();
+  } else if (in_place.line_feed != buffer.data() + line.size() || !line_feed_buffered ||
+             in_place.value != expected) {
+    std::abort();
+  }
   return 0;
 }

@@ -52,6 +52,25 @@ TEST_P(IntegerParserTest, GivesTheValueOrRejects) {
   EXPECT_EQ(parse_whole(GetParam().line), GetParam().value);
 }
 
+// The line where it lies in a buffer, as the input stream keeps it: a NUL sentinel after the
+// buffered bytes, and room to read a word from anywhere before it.
+std::string buffered(const std::string& bytes) {
+  return bytes + std::string(9, '\0');
+}
+
+TEST_P(IntegerParserTest, OnePassInTheBufferGivesWhatThePiecesGive) {
+  const std::string buffer = buffered(GetParam().line + "\n7\n");
+  const stream::WholeLine line = stream::parse_whole_line(buffer.data());
+  if (GetParam().value) {
+    EXPECT_EQ(line.line_feed, buffer.data() + GetParam().line.size());
+    EXPECT_EQ(line.value, *GetParam().value);
+  } else {
+    EXPECT_EQ(line.line_feed, nullptr);  // left to the resumable parser, which rejects it
+  }
+  // Without its line feed in the buffer, the line is not complete and is left alone.
+  EXPECT_EQ(stream::parse_whole_line(buffered(GetParam().line).data()).line_feed, nullptr);
+}
+
 TEST_P(IntegerParserTest, PiecesGiveWhatTheWholeLineGives) {
   for (const auto& result : parse_split(GetParam().line)) EXPECT_EQ(result, GetParam().value);
 }

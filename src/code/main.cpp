@@ -10,7 +10,7 @@
 int main() {
   // Static rather than on the stack: the three 64 KiB buffers must not depend on the stack limit.
   static stream::PosixSystemCalls system;
-  static stream::InputStream input(system, STDIN_FILENO);
+  static constinit stream::InputStream input(system, STDIN_FILENO);
   static stream::LineWriter output(system, STDOUT_FILENO);
   static stream::LineWriter log(system, STDERR_FILENO);
   // Straight out: every line has been written, and there is nothing else to clean up.

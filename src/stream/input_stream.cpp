@@ -27,7 +27,8 @@ bool InputStream::receive_more() {
 // Empties the buffer of the current line's bytes, all of which the sink has taken, so that the
 // line goes on in a later piece. Returns true: the line goes on.
 bool InputStream::give_up_taken_piece() {
-  begin_ = scanned_ = end_ = 0;
+  begin_ = scanned_ = 0;
+  mark_end(0);
   line_started_ = true;
   return true;
 }
@@ -35,7 +36,7 @@ bool InputStream::give_up_taken_piece() {
 void InputStream::move_unread_to_front() {
   if (begin_ == 0) return;
   std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
-  end_ -= begin_;
+  mark_end(end_ - begin_);
   scanned_ -= begin_;
   begin_ = 0;
 }
@@ -48,7 +49,7 @@ bool InputStream::read_more() {
     result = system_.read(descriptor_, buffer_ + end_, capacity - end_);
   } while (result.error == EINTR);
   if (result.error != 0) throw Failure::refused(result.error);
-  end_ += result.count;
+  mark_end(end_ + result.count);
   return result.count != 0;
 }
 

@@ -11,7 +11,9 @@ class InputStream {
  public:
   static constexpr std::size_t capacity = 65536;
 
-  InputStream(SystemCalls& system, int descriptor) : system_(system), descriptor_(descriptor) {}
+  // Constant, so that a static stream's buffer stays zero pages until input fills it.
+  constexpr InputStream(SystemCalls& system, int descriptor)
+      : system_(system), descriptor_(descriptor) {}
   InputStream(const InputStream&) = delete;
   InputStream& operator=(const InputStream&) = delete;
 
@@ -23,7 +25,24 @@ class InputStream {
   template <typename Sink>
   void read_line(Sink& sink);
 
+  // The unread bytes, for a parser that takes a whole buffered line in place. A NUL that is
+  // not part of the input follows them (a sentinel), and the eight bytes from anywhere up to
+  // it can be read.
+  const char* unread() const { return buffer_ + begin_; }
+  // Consumes the next line, up to and with its line feed, which is at `line_feed`: an unread
+  // byte, not the sentinel.
+  void consume_line(const char* line_feed) {
+    begin_ = static_cast<std::size_t>(line_feed + 1 - buffer_);
+  }
+
  private:
+  // Room for the sentinel and for reading a word from it.
+  static constexpr std::size_t word_overhang = 8;
+
+  void mark_end(std::size_t end) {
+    end_ = end;
+    buffer_[end_] = '\0';
+  }
   bool receive_more();
   bool give_up_taken_piece();
   void move_unread_to_front();
@@ -32,19 +51,20 @@ class InputStream {
   SystemCalls& system_;
   const int descriptor_;
   std::size_t begin_ = 0;      // first unread byte, the start of the current line
-  std::size_t scanned_ = 0;    // unread bytes before this have gone to the sink
+  std::size_t scanned_ = 0;    // while a line is read: its bytes before this went to the sink
   std::size_t end_ = 0;        // one past the last byte received
   bool line_started_ = false;  // some of the current line has left the buffer
-  char buffer_[capacity];
+  char buffer_[capacity + word_overhang] = {};
 };
 
 template <typename Sink>
 void InputStream::read_line(Sink& sink) {
+  scanned_ = begin_;
   do {
     const char* const received = buffer_ + end_;
     const char* const stop = sink.take(buffer_ + scanned_, received);
     if (stop != received) {
-      begin_ = scanned_ = static_cast<std::size_t>(stop + 1 - buffer_);
+      begin_ = static_cast<std::size_t>(stop + 1 - buffer_);
       line_started_ = false;
       return;
     }

@@ -1,97 +1,120 @@
 #include "integer_parser.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "powers_of_ten.h"
 
 namespace stream {
 
+using integer_syntax::can_take_eight_digits;
+using integer_syntax::digit_values;
+using integer_syntax::largest_magnitude;
+using integer_syntax::leading_digit_count;
+using integer_syntax::load_eight;
+using integer_syntax::prefix_base;
+using integer_syntax::value_of;
+using integer_syntax::value_of_leading_digits;
+
 namespace {
 
-constexpr unsigned char not_a_digit = 255;
-
-constexpr std::array<unsigned char, 256> make_digit_values() {
-  std::array<unsigned char, 256> values{};
-  values.fill(not_a_digit);
-  for (unsigned i = 0; i < 10; ++i) values['0' + i] = static_cast<unsigned char>(i);
-  for (unsigned i = 0; i < 6; ++i) {
-    values['a' + i] = static_cast<unsigned char>(10 + i);
-    values['A' + i] = static_cast<unsigned char>(10 + i);
+// At most these, eight more digits cannot take a magnitude past 64 bits: with 1 to 8 digits,
+// the largest decimal magnitude divided by ten to that count.
+constexpr std::array<std::uint64_t, 9> limits_before_digits = [] {
+  std::array<std::uint64_t, 9> limits{};
+  for (std::size_t count = 1; count < limits.size(); ++count) {
+    limits[count] = largest_magnitude(10) / powers_of_ten[count];
   }
-  return values;
+  return limits;
+}();
+
+// Takes digits and underscores up to the first other byte, which a sentinel guarantees.
+// Stops early, at a digit, when the magnitude would pass the base's largest.
+template <unsigned base>
+const unsigned char* take_digits_to_sentinel(const unsigned char* next, std::uint64_t& magnitude) {
+  constexpr std::uint64_t limit = largest_magnitude(base) / base;
+  std::uint64_t value = 0;
+  if constexpr (base == 10 && can_take_eight_digits) {
+    for (;;) {
+      const std::uint64_t word = load_eight(next);
+      const unsigned count = leading_digit_count(word);
+      if (count == 0) break;
+      if (value > limits_before_digits[count]) {
+        magnitude = value;
+        return next;
+      }
+      value = value * powers_of_ten[count] + value_of_leading_digits(word, count);
+      next += count;
+      if (count != 8) break;
+    }
+    if (*next != '_') {
+      magnitude = value;
+      return next;
+    }
+  }
+  for (;; ++next) {
+    const unsigned digit = digit_values[*next];
+    if (digit < base) {
+      if (value > limit) break;
+      value = value * base + digit;
+    } else if (*next != '_') {
+      break;
+    }
+  }
+  magnitude = value;
+  return next;
 }
 
-constexpr std::array<unsigned char, 256> digit_values = make_digit_values();
-
-// The base a prefix letter after a leading zero names, or 0 if the byte names none.
-constexpr unsigned prefix_base(unsigned char byte) {
-  switch (byte) {
-    case 'x':
-    case 'X':
-      return 16;
-    case 'o':
-    case 'O':
-      return 8;
-    case 'b':
-    case 'B':
-      return 2;
+// Any line of the syntax, in one pass to the first byte that is no digit or underscore. Kept
+// out of line, so that the common path it backs keeps its registers.
+[[gnu::noinline]] WholeLine parse_any_whole_line(const unsigned char* next) {
+  const bool negative = *next == '-';
+  next += negative;
+  unsigned base = 10;
+  // A "0" is never the sentinel, so the byte after it can be read.
+  if (*next == '0' && prefix_base(next[1]) != 0) {
+    base = prefix_base(next[1]);
+    next += 2;
+  }
+  if (digit_values[*next] >= base) return {0, nullptr};
+  std::uint64_t magnitude = 0;
+  switch (base) {
+    case 16:
+      next = take_digits_to_sentinel<16>(next, magnitude);
+      break;
+    case 8:
+      next = take_digits_to_sentinel<8>(next, magnitude);
+      break;
+    case 2:
+      next = take_digits_to_sentinel<2>(next, magnitude);
+      break;
     default:
-      return 0;
+      next = take_digits_to_sentinel<10>(next, magnitude);
+      break;
   }
-}
-
-// The largest magnitude a line of the base can have and still be a value: decimal lines reach
-// -2^62, prefixed lines are 63-bit patterns. Past it a line is malformed whatever follows, so
-// accumulating stops there, well short of the 64-bit limit.
-constexpr std::uint64_t largest_magnitude(unsigned base) {
-  return base == 10 ? std::uint64_t{1} << 62 : (std::uint64_t{1} << 63) - 1;
-}
-
-// Up to eight decimal digits at a time, the SWAR technique of Lemire's fast_float and simdjson:
-// the bytes are read as one little-endian 64-bit word, the first byte lowest.
-constexpr bool can_take_eight_digits = std::endian::native == std::endian::little;
-
-std::uint64_t load_eight(const unsigned char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-constexpr std::uint64_t each_byte(std::uint64_t byte) {
-  return byte * 0x0101010101010101;
-}
-
-// How many of the word's bytes, from the first, are "0" to "9": a digit's high nibble is 3,
-// and adding 6 leaves it at 3. (A carry out of a later byte cannot reach an earlier one.)
-unsigned leading_digit_count(std::uint64_t word) {
-  const std::uint64_t high = each_byte(0xF0);
-  const std::uint64_t not_digits =
-      ((word & high) ^ each_byte(0x30)) | (((word + each_byte(0x06)) & high) ^ each_byte(0x30));
-  return static_cast<unsigned>(std::countr_zero(not_digits)) / 8;
-}
-
-// The value of the word's first `count` bytes, 1 to 8 digits, the first most significant:
-// shifted to the top with zeros below, then joined in pairs, fours and all eight.
-std::uint64_t value_of_leading_digits(std::uint64_t word, unsigned count) {
-  word = (word - each_byte('0')) << (8 * (8 - count));
-  word = word * 10 + (word >> 8);
-  constexpr std::uint64_t mask = 0x000000FF000000FF;
-  constexpr std::uint64_t mul1 = 100 + (1000000ULL << 32);
-  constexpr std::uint64_t mul2 = 1 + (10000ULL << 32);
-  return (((word & mask) * mul1) + (((word >> 16) & mask) * mul2)) >> 32;
-}
-
-// Reads a prefixed magnitude below 2^63 as a 63-bit two's-complement pattern.
-std::int64_t wrap_to_63_bits(std::int64_t value) {
-  constexpr std::int64_t half_span = std::int64_t{1} << 62;
-  if (value > IntegerParser::max_value) return value - half_span - half_span;
-  if (value < IntegerParser::min_value) return value + half_span + half_span;
-  return value;
+  // The sentinel is a NUL, so a line feed here is one of the input's.
+  if (*next != '\n') return {0, nullptr};
+  const std::optional<std::int64_t> value = value_of(negative, base, magnitude);
+  if (!value) return {0, nullptr};
+  return {*value, reinterpret_cast<const char*>(next)};
 }
 
 }  // namespace
+
+WholeLine parse_whole_line(const char* first) {
+  const auto* const line = reinterpret_cast<const unsigned char*>(first);
+  if constexpr (can_take_eight_digits) {
+    // Most lines are a few decimal digits: one word holds them and the line feed after them.
+    const bool negative = *line == '-';
+    const std::uint64_t word = load_eight(line + negative);
+    const unsigned count = leading_digit_count(word);
+    if (count - 1 < 7 && ((word >> (8 * count)) & 0xFF) == '\n') {
+      const auto magnitude = static_cast<std::int64_t>(value_of_leading_digits(word, count));
+      return {negative ? -magnitude : magnitude, first + negative + count};
+    }
+  }
+  return parse_any_whole_line(line);
+}
 
 const char* IntegerParser::take(const char* first, const char* last) {
   const auto* next = reinterpret_cast<const unsigned char*>(first);
@@ -123,7 +146,8 @@ const char* IntegerParser::take(const char* first, const char* last) {
 // Takes the sign, the prefix and the first digit, as far as the piece goes, in one pass that
 // picks up where the last piece left off. Returns where it stopped: at the first digit, which
 // the digit run takes, or at the end of the piece.
-const unsigned char* IntegerParser::take_lead(const unsigned char* next, const unsigned char* last) {
+const unsigned char* IntegerParser::take_lead(const unsigned char* next,
+                                              const unsigned char* last) {
   switch (state_) {
     case State::start:
       if (next == last) return next;
@@ -200,13 +224,7 @@ const unsigned char* IntegerParser::take_digits(const unsigned char* next,
 
 std::optional<std::int64_t> IntegerParser::finish() const {
   if (state_ != State::digits && state_ != State::after_zero) return std::nullopt;
-  if (magnitude_ > largest_magnitude(base_)) return std::nullopt;
-  // Below 2^63 here, so the magnitude fits a signed 64-bit integer.
-  const auto magnitude = static_cast<std::int64_t>(magnitude_);
-  const std::int64_t value = negative_ ? -magnitude : magnitude;
-  if (base_ != 10) return wrap_to_63_bits(value);
-  if (value > max_value) return std::nullopt;
-  return value;
+  return value_of(negative_, base_, magnitude_);
 }
 
 }  // namespace stream
