@@ -52,6 +52,13 @@ TEST_F(LineWriterTest, WouldBlockGetsOneSingleByteRetryPerWrite) {
   EXPECT_EQ(system.write_sizes, (Sizes{4, 1, 3, 1, 2}));
 }
 
+TEST_F(LineWriterTest, WouldBlockWithOneBytePendingIsRetriedOnce) {
+  system.script_writes({Script::take_at_most(1), Script::fail(EAGAIN), Script::take_at_most(1)});
+  writer->write_line({"a"});
+  EXPECT_EQ(system.written[2], "a\n");
+  EXPECT_EQ(system.write_sizes, (Sizes{2, 1, 1}));
+}
+
 TEST_F(LineWriterTest, InterruptedSingleByteRetryIsRepeated) {
   system.script_writes({Script::fail(EAGAIN), Script::fail(EINTR), Script::take_at_most(1)});
   writer->write_line({"ab"});

@@ -1,11 +1,11 @@
 #include "turn_loop.h"
 
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "choose_target.h"
 #include "read_mountains.h"
+#include "stream/decimal_counter.h"
 #include "stream/decimal_text.h"
 #include "stream/failure.h"
 
@@ -17,8 +17,10 @@ namespace {
 [[noreturn]] void play_turns(stream::InputStream& input, stream::LineWriter& output,
                              stream::LineWriter& log) {
   log.write_line({"Start"});
-  for (std::int64_t turn = 1;; ++turn) {
-    log.write_line("tour = ", stream::DecimalText(turn));
+  stream::DecimalCounter turn;
+  for (;;) {
+    turn.count_up();
+    log.write_line("tour = ", turn);
     const Mountains mountains = read_mountains(input);
     const stream::DecimalText answer(choose_target(mountains));
     log.write_line("target = ", answer);

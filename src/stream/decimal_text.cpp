@@ -1,8 +1,8 @@
 #include "decimal_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 
 #include "powers_of_ten.h"
 
@@ -33,7 +33,7 @@ std::size_t digit_count(std::uint64_t magnitude) {
 
 // Two digits, or four or eight with leading zeros, ending just before `end`.
 void put_two_digits(char* end, std::uint32_t value) {
-  std::memcpy(end - 2, &digit_pairs[2 * value], 2);
+  std::copy_n(&digit_pairs[2 * value], 2, end - 2);
 }
 
 void put_four_digits(char* end, std::uint32_t value) {

@@ -24,20 +24,6 @@ void LineWriter::write_line(std::initializer_list<std::string_view> pieces) {
   flush();
 }
 
-void LineWriter::write_line(std::string_view head, const DecimalText& number) {
-  if (head.size() + DecimalText::room < capacity - end_) {  // as it nearly always does
-    // The number's whole room goes in one copy of a fixed size; what follows its text is then
-    // overwritten by the line feed or lies past the pending bytes.
-    std::memcpy(buffer_ + end_, head.data(), head.size());
-    std::memcpy(buffer_ + end_ + head.size(), number.room_data(), DecimalText::room);
-    end_ += head.size() + number.view().size();
-    buffer_[end_++] = '\n';
-    flush();
-  } else {
-    write_line({head, number.view()});
-  }
-}
-
 void LineWriter::put(std::string_view text) {
   while (!text.empty()) {
     if (end_ == capacity) flush();
@@ -50,11 +36,8 @@ void LineWriter::put(std::string_view text) {
 
 void LineWriter::flush() {
   while (begin_ != end_) {
-    IoResult result = write_pending(end_ - begin_);
-    // A stream that would block gets one more chance, for a single byte: a non-blocking pipe
-    // refuses a short write whole when it has less room than that, yet may take one byte.
-    if (result.error == EAGAIN || result.error == EWOULDBLOCK) result = write_pending(1);
-    if (result.error != 0) throw Failure::refused(result.error);
+    IoResult result = system_.write(descriptor_, buffer_ + begin_, end_ - begin_);
+    if (result.error != 0) result = write_after_refusal(result.error);
     // A write that takes nothing would be issued forever: like a full disk, it is refused.
     if (result.count == 0) throw Failure::refused(ENOSPC);
     begin_ += result.count;
@@ -62,13 +45,23 @@ void LineWriter::flush() {
   begin_ = end_ = 0;
 }
 
-// One write of the first `size` pending bytes, issued again while a signal interrupts it.
-IoResult LineWriter::write_pending(std::size_t size) {
-  IoResult result;
-  do {
-    result = system_.write(descriptor_, buffer_ + begin_, size);
-  } while (result.error == EINTR);
-  return result;
+// Issues a refused write again while a signal interrupts it. A stream that would block gets
+// one more chance, for a single byte: a non-blocking pipe refuses a short write whole when it
+// has less room than that, yet may take one byte. Any other refusal raises.
+IoResult LineWriter::write_after_refusal(int error) {
+  std::size_t size = end_ - begin_;
+  bool single_byte_tried = false;
+  for (;;) {
+    if ((error == EAGAIN || error == EWOULDBLOCK) && !single_byte_tried) {
+      size = 1;
+      single_byte_tried = true;
+    } else if (error != EINTR) {
+      throw Failure::refused(error);
+    }
+    const IoResult result = system_.write(descriptor_, buffer_ + begin_, size);
+    if (result.error == 0) return result;
+    error = result.error;
+  }
 }
 
 }  // namespace stream

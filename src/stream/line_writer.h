@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
@@ -20,14 +21,17 @@ class LineWriter {
 
   // Puts the pieces and a line feed behind whatever is pending, then flushes.
   void write_line(std::initializer_list<std::string_view> pieces);
-  // Puts head, the number's text and a line feed behind whatever is pending, then flushes.
-  void write_line(std::string_view head, const DecimalText& number);
+  // Puts head (a string literal), the number's text and a line feed behind whatever is
+  // pending, then flushes. `NumberText` is DecimalText or DecimalCounter, whose text is at the
+  // start of a room of DecimalText::room bytes.
+  template <std::size_t head_room, typename NumberText>
+  void write_line(const char (&head)[head_room], const NumberText& number);
   // Writes out every pending byte. A refused write raises and keeps the bytes it did not take.
   void flush();
 
  private:
   void put(std::string_view text);
-  IoResult write_pending(std::size_t size);
+  IoResult write_after_refusal(int error);
 
   SystemCalls& system_;
   const int descriptor_;
@@ -35,5 +39,24 @@ class LineWriter {
   std::size_t end_ = 0;    // one past the last pending byte
   char buffer_[capacity];
 };
+
+template <std::size_t head_room, typename NumberText>
+void LineWriter::write_line(const char (&head)[head_room], const NumberText& number) {
+  constexpr std::size_t head_size = head_room - 1;  // without the literal's NUL
+  if (head_size + DecimalText::room < capacity - end_) [[likely]] {
+    // Copies of fixed sizes, which the compiler turns into a few moves. The number's whole room
+    // goes: what follows its text is overwritten by the line feed or lies past the pending
+    // bytes.
+    char* const line = buffer_ + end_;
+    std::copy_n(head, head_size, line);
+    std::copy_n(number.room_data(), DecimalText::room, line + head_size);
+    const std::size_t size = head_size + number.view().size();
+    line[size] = '\n';
+    end_ += size + 1;
+    flush();
+  } else {
+    write_line({std::string_view(head, head_size), number.view()});
+  }
+}
 
 }  // namespace stream
