@@ -1,7 +1,9 @@
-// The I/O floor: the player's system calls and nothing else. The same 64 KiB buffers, a read
-// only when no complete line is buffered, and per turn the same three writes ("tour = N",
-// "target = X", "X"), but nothing is parsed or chosen: the answer is the turn's first line
-// as it stands. Whatever the player costs beyond this program is its own.
+// The I/O floor: the player's system calls and nothing else. One 64 KiB input buffer, read only
+// when it holds no complete line; per turn the same three writes ("tour = N", "target = X",
+// "X"), each line one write(2) straight from an array on the stack, with no output buffer and
+// no check of the result. Nothing is parsed or chosen: the answer is the turn's first line as
+// it stands, cut to 64 bytes. At the end of input it exits with 2, after the End_of_file line
+// if the end came between turns. Whatever the player costs beyond this program is its own.
 #include <unistd.h>
 
 #include <cstring>
@@ -35,7 +37,7 @@ const char* next_line(long& size) {
 
 void write_line(int descriptor, char* line, long size) {
   line[size] = '\n';
-  ::write(descriptor, line, size + 1);
+  [[maybe_unused]] const ssize_t unchecked = ::write(descriptor, line, size + 1);
 }
 
 }  // namespace

@@ -1,11 +1,7 @@
 // Measures a player program against the I/O floor, side by side in one run, and prints one
 // row per figure. Usage: suite PLAYER FLOOR; or suite --turns N, which writes the
 // input of N turns to standard output.
-#include <fcntl.h>
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,12 +10,11 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "peak_resident.h"
+#include "player_process.h"
 #include "turn_maker.h"
-
-extern char** environ;
 
 namespace {
 
@@ -41,74 +36,21 @@ double percentile_99(std::vector<double> values) {
   return values[values.size() * 99 / 100];
 }
 
-// A program started with pipes on its standard input and output, its log in /dev/null or a pipe.
-struct Child {
-  pid_t pid = -1;
-  int input = -1;
-  int output = -1;
-  int log = -1;
-};
+// A run that has not ended after this long is stuck: the longest, a batch of 1,000,000 turns,
+// takes a few seconds.
+constexpr std::chrono::seconds longest_run{60};
 
-Child spawn(const std::string& program, bool pipe_log) {
-  int in[2], out[2], err[2];
-  if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) std::abort();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  if (pipe_log) {
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  }
-  for (int descriptor : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
-    posix_spawn_file_actions_addclose(&actions, descriptor);
-  }
-  Child child;
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  if (posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv, environ) != 0) std::abort();
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(in[0]);
-  ::close(out[1]);
-  ::close(err[1]);
-  child.input = in[1];
-  child.output = out[0];
-  child.log = err[0];
-  if (!pipe_log) ::close(err[0]), child.log = -1;
-  return child;
+// Says what `program` was doing when it had to be killed, and ends the suite.
+[[noreturn]] void give_up(const PlayerProcess& child, const std::string& program,
+                          const char* doing) {
+  std::fprintf(stderr, "suite: %s killed while %s: %s\n", program.c_str(), doing,
+               child.trouble().c_str());
+  std::exit(1);
 }
 
-void wait_for(Child& child) {
-  for (int* descriptor : {&child.input, &child.output, &child.log}) {
-    if (*descriptor >= 0) ::close(*descriptor);
-    *descriptor = -1;
-  }
-  int status = 0;
-  ::waitpid(child.pid, &status, 0);
-}
-
-// Peak resident set of a live process, in KiB. (The rusage of a spawned child would count the
-// memory of this process too, as it was when the child was spawned.)
-long peak_resident_kib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
-void write_all(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t count = ::write(descriptor, text.data(), text.size());
-    if (count <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(count));
-  }
-}
-
-void drain(int descriptor) {
-  char buffer[65536];
-  while (::read(descriptor, buffer, sizeof buffer) > 0) {
-  }
+// The program with its log in /dev/null.
+Setup quiet(const std::string& program) {
+  return {.err = StandardError::dev_null, .program = program};
 }
 
 // Keeps this process and the programs it starts on the first three processors it may use, so
@@ -140,79 +82,93 @@ std::string make_turns(std::uint64_t turns) {
   return text;
 }
 
-// All input written ahead into the pipe by a second thread while the answers are drained;
-// the clock runs from the start to the end of the program.
+// Counts the answers the program has written so far and drops them.
+long take_answers(PlayerProcess& child) {
+  const long answers = std::ranges::count(child.output(), '\n');
+  child.output().clear();
+  return answers;
+}
+
+// Writes `turns` in chunks of 64 KiB, taking the answers in between, so that they never pile up.
+bool write_turns(PlayerProcess& child, std::string_view turns, const Deadline& deadline,
+                 long& answers) {
+  while (!turns.empty()) {
+    const std::string_view chunk = turns.substr(0, 1 << 16);
+    if (!child.write_all(chunk, deadline)) return false;
+    answers += take_answers(child);
+    turns.remove_prefix(chunk.size());
+  }
+  return true;
+}
+
+// All input written ahead while the answers are drained; the clock runs from the start to the
+// end of the program.
 double run_batch(const std::string& program, const std::string& input) {
+  const Deadline deadline(longest_run);
   const auto start = Clock::now();
-  Child child = spawn(program, false);
-  std::thread writer([&] {
-    write_all(child.input, input);
-    ::close(child.input);
-  });
-  drain(child.output);
-  writer.join();
-  child.input = -1;
-  wait_for(child);
+  PlayerProcess child(quiet(program));
+  long answers = 0;
+  if (!write_turns(child, input, deadline, answers)) give_up(child, program, "taking a batch");
+  child.close_input();
+  if (!child.finish(deadline)) give_up(child, program, "ending a batch");
   return seconds_since(start);
 }
 
-// Peak resident set once `answers` answers have come back for what `write_input` streamed,
-// taken while the program still waits for more.
-template <typename WriteInput>
-long run_for_memory(const std::string& program, WriteInput write_input, int answers) {
-  Child child = spawn(program, false);
-  std::thread writer([&] { write_input(child.input); });
-  char buffer[65536];
-  while (answers > 0) {
-    const ssize_t count = ::read(child.output, buffer, sizeof buffer);
-    if (count <= 0) std::abort();
-    answers -= static_cast<int>(std::count(buffer, buffer + count, '\n'));
+// Peak resident set once `answers` answers have come back for what `feed` wrote, taken while
+// the program still waits for more.
+template <typename Feed>
+long run_for_memory(const std::string& program, Feed feed, long answers) {
+  const Deadline deadline(longest_run);
+  PlayerProcess child(quiet(program));
+  long answered = 0;
+  if (!feed(child, deadline, answered)) give_up(child, program, "taking input");
+  while ((answered += take_answers(child)) < answers) {
+    if (!child.await_output_line(deadline)) give_up(child, program, "answering");
   }
-  writer.join();
-  const long peak = peak_resident_kib(child.pid);
-  wait_for(child);
+  const long peak = peak_resident_kib(child.pid());
+  child.close_input();
+  if (!child.finish(deadline)) give_up(child, program, "ending");
   return peak;
 }
 
 // One 1 GiB line of zero digits, then the rest of its turn.
-void write_long_line(int descriptor) {
+bool write_long_line(PlayerProcess& child, const Deadline& deadline, long& answers) {
   const std::string chunk(1 << 20, '0');
-  for (int i = 0; i < 1024; ++i) write_all(descriptor, chunk);
-  write_all(descriptor, "5\n1\n2\n3\n4\n5\n6\n7\n");
+  for (int i = 0; i < 1024; ++i) {
+    if (!child.write_all(chunk, deadline)) return false;
+  }
+  return write_turns(child, "5\n1\n2\n3\n4\n5\n6\n7\n", deadline, answers);
 }
 
 // Round trips of a peer that sends each turn only after it has read the previous answer.
 std::vector<double> run_lockstep(const std::string& program,
                                  const std::vector<std::string>& turns) {
-  Child child = spawn(program, false);
+  const Deadline deadline(longest_run);
+  PlayerProcess child(quiet(program));
   std::vector<double> trips;
   trips.reserve(turns.size());
-  char buffer[256];
   for (const std::string& turn : turns) {
     const auto start = Clock::now();
-    write_all(child.input, turn);
-    for (;;) {
-      const ssize_t count = ::read(child.output, buffer, sizeof buffer);
-      if (count <= 0) std::abort();
-      if (buffer[count - 1] == '\n') break;
+    if (!child.write_all(turn, deadline) || !child.await_output_line(deadline)) {
+      give_up(child, program, "playing in lockstep");
     }
     trips.push_back(seconds_since(start) * 1e6);
+    child.output().clear();
   }
-  wait_for(child);
+  child.close_input();
+  if (!child.finish(deadline)) give_up(child, program, "ending in lockstep");
   return trips;
 }
 
 // From the start of the program to the arrival of its "Start" line.
 double run_start_up(const std::string& program) {
+  const Deadline deadline(longest_run);
   const auto start = Clock::now();
-  Child child = spawn(program, true);
-  char buffer[64];
-  if (::read(child.log, buffer, sizeof buffer) <= 0) std::abort();
+  PlayerProcess child({.program = program});
+  if (!child.await_error_line(deadline)) give_up(child, program, "starting");
   const double elapsed = seconds_since(start) * 1e6;
-  ::close(child.input);
-  child.input = -1;
-  drain(child.log);
-  wait_for(child);
+  child.close_input();
+  if (!child.finish(deadline)) give_up(child, program, "ending after the start");
   return elapsed;
 }
 
@@ -232,8 +188,8 @@ void difference_row(const char* figure, double player, double floor, const char*
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--turns") {
-    write_all(1, make_turns(std::strtoull(argv[2], nullptr, 10)));
-    return 0;
+    const std::string turns = make_turns(std::strtoull(argv[2], nullptr, 10));
+    return std::fwrite(turns.data(), 1, turns.size(), stdout) == turns.size() ? 0 : 1;
   }
   if (argc != 3) {
     std::fprintf(stderr, "usage: suite PLAYER FLOOR | suite --turns N\n");
@@ -274,7 +230,11 @@ int main(int argc, char** argv) {
   const std::string memory_input = make_turns(100000);
   const auto memory_turns = [&](const std::string& program) {
     return run_for_memory(
-        program, [&](int in) { write_all(in, memory_input); }, 100000);
+        program,
+        [&](PlayerProcess& child, const Deadline& deadline, long& answers) {
+          return write_turns(child, memory_input, deadline, answers);
+        },
+        100000);
   };
   const auto memory_line = [&](const std::string& program) {
     return run_for_memory(program, write_long_line, 1);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "player_process.h"
+#include "run_to_end.h"
 
 namespace {
 
@@ -16,14 +16,17 @@ namespace {
 struct CallsBefore {
   int reads = 0;
   int writes = 0;
+  std::string killed_because;  // of the counting run, or empty
 };
 
 CallsBefore count_calls_before_own() {
   char path[] = "/tmp/player-calls-XXXXXX";
   const int file = ::mkstemp(path);
   ::close(file);
-  run_player({.runner = {"strace", "-o", path, "-e", "trace=read,write"}});
   CallsBefore before;
+  before.killed_because =
+      run_player_process({.runner = {"strace", "-o", path, "-e", "trace=read,write"}})
+          .killed_because;
   std::ifstream trace(path);
   bool own_read = false, own_write = false;
   for (std::string line; std::getline(trace, line);) {
@@ -36,6 +39,7 @@ CallsBefore count_calls_before_own() {
   return before;
 }
 
+// As in the process tests, starting the player ignores SIGPIPE here.
 class FaultInjectionTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -45,6 +49,7 @@ class FaultInjectionTest : public testing::Test {
 
   void SetUp() override {
     if (!have_strace_) GTEST_SKIP() << "strace is not installed";
+    ASSERT_EQ(before_.killed_because, "") << "the player was killed while its calls were counted";
   }
 
   // Runs one turn and the end of input with `fault` (such as "error=EIO") injected into the
@@ -55,7 +60,7 @@ class FaultInjectionTest : public testing::Test {
     std::string when = std::to_string(offset + first);
     when += last == 0 ? "+" : ".." + std::to_string(offset + last);
     const std::string injection = "inject=" + call + ":" + fault + ":when=" + when;
-    return run_player(
+    return run_to_end(
         {.input = one_turn, .runner = {"strace", "-o", "/dev/null", "-e", injection}});
   }
 
@@ -116,6 +121,29 @@ TEST_F(FaultInjectionTest, FailedStartLineIsWrittenAgainByTheHandler) {
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err, "Start\nFatal error: exception Sys_error(\"Input/output error\")\n");
   EXPECT_EQ(outcome.exit_status, 2);
+}
+
+// A write that takes no byte is refused as a full disk at once, not issued again forever.
+TEST_F(FaultInjectionTest, WriteThatTakesNothingIsAFullDisk) {
+  const struct {
+    const char* what;
+    int first, last;
+    std::string err;
+  } cases[] = {
+      // Write 4 is the answer "-7", write 5 the top-level handler's flush of it; standard error
+      // then takes the fatal-error line.
+      {"standard output from the answer on", 4, 5,
+       "Start\ntour = 1\ntarget = -7\n"
+       "Fatal error: exception Sys_error(\"No space left on device\")\n"},
+      // "Start", the handler's flush of it, then "Start" again with the fatal-error line.
+      {"every write from \"Start\" on", 1, 0, ""},
+  };
+  for (const auto& fault : cases) {
+    const Outcome outcome = run_with("write", "retval=0", fault.first, fault.last);
+    EXPECT_EQ(outcome.out, "") << fault.what;
+    EXPECT_EQ(outcome.err, fault.err) << fault.what;
+    EXPECT_EQ(outcome.exit_status, 2) << fault.what;
+  }
 }
 
 }  // namespace

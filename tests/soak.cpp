@@ -4,147 +4,135 @@
 //   soak batch TURNS        all input written ahead, as fast as the pipe takes it
 //   soak long-line BYTES    a turn whose first line is BYTES zero digits and then 5
 //   soak endless-line BYTES a line of BYTES digits that never ends, cut off by closing the input
-// Exits with 1 if an answer or the last line of the log is not what it must be.
-#include <unistd.h>
-
+// Exits with 1 if an answer or the last line of the log is not what it must be, or if the
+// player is stuck: however long the soak, each of its steps must be done within stall_limit.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "peak_resident.h"
 #include "player_process.h"
 #include "turn_maker.h"
 
 namespace {
 
 constexpr std::uint64_t checkpoint_turns = 10000;
+// A step is a chunk of input taken, an answer given or the end of the player: milliseconds
+// for a good player, also under the sanitizers.
+constexpr std::chrono::seconds stall_limit{10};
 
-// Peak resident set of a live process, in KiB.
-long peak_resident_kib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  }
-  return -1;
+Deadline next_step() {
+  return Deadline(stall_limit);
 }
 
-// Reads standard output line by line.
-class LineReader {
- public:
-  explicit LineReader(int descriptor) : descriptor_(descriptor) {}
-  bool next(std::string& line) {
-    line.clear();
-    for (;;) {
-      const std::size_t end = buffered_.find('\n', start_);
-      if (end != std::string::npos) {
-        line.assign(buffered_, start_, end - start_);
-        start_ = end + 1;
-        return true;
-      }
-      buffered_.erase(0, start_);
-      start_ = 0;
-      char chunk[65536];
-      const ssize_t count = ::read(descriptor_, chunk, sizeof chunk);
-      if (count <= 0) return false;
-      buffered_.append(chunk, static_cast<std::size_t>(count));
+// Up to 60 bytes of `text`, with its line feeds shown as \n.
+std::string shown(std::string_view text) {
+  std::string shown;
+  for (char byte : text.substr(0, 60))
+    shown += byte == '\n' ? std::string("\\n") : std::string(1, byte);
+  return shown;
+}
+
+// Says why the player was killed during `step` and what it had written.
+void report_stuck(PlayerProcess& player, const char* step) {
+  std::printf("FAILED while %s: %s; standard output held \"%s\", standard error \"%s\"\n", step,
+              player.trouble().c_str(), shown(player.output()).c_str(),
+              shown(player.error()).c_str());
+}
+
+// Drops all of the log but its last complete line and what follows it.
+void keep_last_line(std::string& log) {
+  const std::size_t last_end = log.rfind('\n');
+  if (last_end == std::string::npos || last_end == 0) return;
+  const std::size_t before = log.rfind('\n', last_end - 1);
+  if (before != std::string::npos) log.erase(0, before + 1);
+}
+
+bool wrong_answer(std::uint64_t turn, std::string_view line, std::int64_t expected) {
+  if (line == std::to_string(expected)) return false;
+  std::printf("FAILED: turn %llu answered \"%s\", not %lld\n",
+              static_cast<unsigned long long>(turn), shown(line).c_str(),
+              static_cast<long long>(expected));
+  return true;
+}
+
+// Checks the complete answer lines in `output` against the turns of `maker`, counting them in
+// `answered`, and takes them away. False at a wrong answer.
+bool check_answers(std::string& output, TurnMaker& maker, std::uint64_t& answered) {
+  std::size_t start = 0;
+  for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string turn;
+    const std::int64_t expected = maker.append_turn(turn);
+    ++answered;
+    if (wrong_answer(answered, std::string_view(output).substr(start, end - start), expected)) {
+      return false;
     }
   }
-
- private:
-  int descriptor_;
-  std::string buffered_;
-  std::size_t start_ = 0;
-};
-
-// Keeps the log drained, so the player never waits on it, and remembers its last line.
-class LogDrain {
- public:
-  explicit LogDrain(int descriptor)
-      : thread_([this, descriptor] {
-          LineReader reader(descriptor);
-          for (std::string line; reader.next(line);) last_line_ = line;
-        }) {}
-  std::string last_line() {
-    thread_.join();
-    return last_line_;
-  }
-
- private:
-  std::string last_line_;
-  std::thread thread_;
-};
-
-void write_all(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t count = ::write(descriptor, text.data(), text.size());
-    if (count <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(count));
-  }
+  output.erase(0, start);
+  return true;
 }
 
 // Ends the player by closing its input and checks its last log line and exit status.
-bool finish(Started& player, LogDrain& log, const std::string& fatal_line) {
-  close_if_open(player.input);
-  Outcome outcome;
-  wait_for_end(player.pid, outcome);
-  const std::string last = log.last_line();
-  close_if_open(player.output);
-  close_if_open(player.error);
-  if (last + "\n" != fatal_line || outcome.exit_status != 2) {
-    std::printf("FAILED: the player ended with \"%s\" and status %d\n", last.c_str(),
-                outcome.exit_status);
+bool finish(PlayerProcess& player, const std::string& fatal_line) {
+  player.close_input();
+  if (!player.finish(next_step())) {
+    report_stuck(player, "waiting for the end");
+    return false;
+  }
+  keep_last_line(player.error());
+  if (player.error() != fatal_line || player.exit_status() != 2) {
+    std::printf("FAILED: the player ended with \"%s\" and status %d\n",
+                shown(player.error()).c_str(), player.exit_status());
     return false;
   }
   return true;
 }
 
-bool wrong_answer(std::uint64_t turn, const std::string& line, std::int64_t expected) {
-  if (line == std::to_string(expected)) return false;
-  std::printf("FAILED: turn %llu answered \"%s\", not %lld\n",
-              static_cast<unsigned long long>(turn), line.c_str(),
-              static_cast<long long>(expected));
-  return true;
-}
-
 // Plays `turns` turns and returns the player's peak resident memory at the end, or -1 when an
-// answer was wrong.
+// answer was wrong or the player stuck. In a batch, turns go in chunks of about 64 KiB.
 long play(std::uint64_t turns, bool lockstep) {
-  Started player = start_player({});
-  LogDrain log(player.error);
-  std::thread writer;
-  if (!lockstep) {
-    writer = std::thread([&player, turns] {
-      TurnMaker maker(1);
-      std::string text;
-      for (std::uint64_t turn = 0; turn < turns; ++turn) {
-        maker.append_turn(text);
-        if (text.size() > 1 << 20) write_all(player.input, text), text.clear();
-      }
-      write_all(player.input, text);
-    });
-  }
-  TurnMaker maker(1);
-  LineReader answers(player.output);
-  std::string text, line;
-  bool ok = true;
-  for (std::uint64_t turn = 1; turn <= turns && ok; ++turn) {
-    text.clear();
-    const std::int64_t expected = maker.append_turn(text);
-    if (lockstep) write_all(player.input, text);
-    ok = answers.next(line) && !wrong_answer(turn, line, expected);
-    if (turn == checkpoint_turns && turn != turns) {
+  PlayerProcess player({});
+  TurnMaker input_maker(1), answer_maker(1);
+  std::uint64_t answered = 0;
+  const auto take_answers = [&] {
+    const std::uint64_t before = answered;
+    if (!check_answers(player.output(), answer_maker, answered)) return false;
+    keep_last_line(player.error());
+    if (before < checkpoint_turns && answered >= checkpoint_turns && turns != checkpoint_turns) {
       std::printf("peak resident after %llu turns: %ld KiB\n",
-                  static_cast<unsigned long long>(turn), peak_resident_kib(player.pid));
+                  static_cast<unsigned long long>(answered), peak_resident_kib(player.pid()));
     }
+    return true;
+  };
+  std::string text;
+  for (std::uint64_t turn = 1; turn <= turns; ++turn) {
+    input_maker.append_turn(text);
+    if (!lockstep && text.size() < 1 << 16 && turn < turns) continue;
+    if (!player.write_all(text, next_step())) {
+      report_stuck(player, "writing turns");
+      return -1;
+    }
+    text.clear();
+    if (lockstep && !player.await_output_line(next_step())) {
+      report_stuck(player, "waiting for an answer");
+      return -1;
+    }
+    if (!take_answers()) return -1;
   }
-  if (writer.joinable()) writer.join();
-  const long peak = peak_resident_kib(player.pid);
+  while (answered < turns) {
+    if (!player.await_output_line(next_step())) {
+      report_stuck(player, "waiting for answers");
+      return -1;
+    }
+    if (!take_answers()) return -1;
+  }
+  const long peak = peak_resident_kib(player.pid());
   std::printf("peak resident after %llu turns: %ld KiB\n", static_cast<unsigned long long>(turns),
               peak);
-  return finish(player, log, end_of_input) && ok ? peak : -1;
+  return finish(player, end_of_input) ? peak : -1;
 }
 
 void print_against_ordinary(const char* what, long peak, long ordinary) {
@@ -153,31 +141,37 @@ void print_against_ordinary(const char* what, long peak, long ordinary) {
 }
 
 // Streams `bytes` copies of `fill`, then `tail`, without ever holding more than a chunk.
-void stream_line(int descriptor, std::uint64_t bytes, char fill, std::string_view tail) {
+bool stream_line(PlayerProcess& player, std::uint64_t bytes, char fill, std::string_view tail) {
   const std::string chunk(1 << 20, fill);
-  for (; bytes >= chunk.size(); bytes -= chunk.size()) write_all(descriptor, chunk);
-  write_all(descriptor, std::string_view(chunk).substr(0, bytes));
-  write_all(descriptor, tail);
+  bool taken = true;
+  for (; bytes >= chunk.size() && taken; bytes -= chunk.size()) {
+    taken = player.write_all(chunk, next_step());
+  }
+  taken = taken && player.write_all(std::string_view(chunk).substr(0, bytes), next_step()) &&
+          player.write_all(tail, next_step());
+  if (!taken) report_stuck(player, "writing the line");
+  return taken;
 }
 
 bool long_line(std::uint64_t bytes, long ordinary) {
-  Started player = start_player({});
-  LogDrain log(player.error);
-  stream_line(player.input, bytes, '0', "5\n9\n9\n9\n9\n9\n9\n9\n");
-  std::string line;
-  LineReader answers(player.output);
-  const bool ok = answers.next(line) && !wrong_answer(1, line, 5);
-  print_against_ordinary("after a line of zeros and 5", peak_resident_kib(player.pid), ordinary);
-  return finish(player, log, end_of_input) && ok;
+  PlayerProcess player({});
+  if (!stream_line(player, bytes, '0', "5\n9\n9\n9\n9\n9\n9\n9\n")) return false;
+  if (!player.await_output_line(next_step())) {
+    report_stuck(player, "waiting for the answer");
+    return false;
+  }
+  const std::string& output = player.output();
+  const bool ok = !wrong_answer(1, std::string_view(output).substr(0, output.find('\n')), 5);
+  print_against_ordinary("after a line of zeros and 5", peak_resident_kib(player.pid()), ordinary);
+  return finish(player, end_of_input) && ok;
 }
 
 bool endless_line(std::uint64_t bytes, long ordinary) {
-  Started player = start_player({});
-  LogDrain log(player.error);
-  stream_line(player.input, bytes, '7', "");
+  PlayerProcess player({});
+  if (!stream_line(player, bytes, '7', "")) return false;
   // The player takes the last bytes before they leave the pipe, so it is reading them still.
-  print_against_ordinary("deep into an endless line", peak_resident_kib(player.pid), ordinary);
-  return finish(player, log, malformed);
+  print_against_ordinary("deep into an endless line", peak_resident_kib(player.pid()), ordinary);
+  return finish(player, malformed);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "stream/integer_parser.h"
+
 // Turns of varied valid lines, and the answer each must get.
 class TurnMaker {
  public:
@@ -30,7 +32,8 @@ class TurnMaker {
   }
 
   std::int64_t next_value() {
-    constexpr std::int64_t lowest = -(std::int64_t{1} << 62), highest = (std::int64_t{1} << 62) - 1;
+    constexpr std::int64_t lowest = stream::IntegerParser::min_value;
+    constexpr std::int64_t highest = stream::IntegerParser::max_value;
     switch (next() % 8) {
       case 0:
         return lowest;
