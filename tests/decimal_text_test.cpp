@@ -26,6 +26,12 @@ TEST(DecimalTextTest, WritesSignAndDigitsOnly) {
   for (const auto& [value, text] : cases) EXPECT_EQ(DecimalText(value).view(), text);
 }
 
+std::string to_chars_text(std::int64_t value) {
+  char text[24];
+  const auto result = std::to_chars(std::begin(text), std::end(text), value);
+  return {text, result.ptr};
+}
+
 // Every digit count and the edges between them, where the count and the eight-digit steps turn.
 TEST(DecimalTextTest, AgreesWithToCharsAroundEveryPowerOfTen) {
   std::uint64_t power = 1;
@@ -33,11 +39,22 @@ TEST(DecimalTextTest, AgreesWithToCharsAroundEveryPowerOfTen) {
     for (const std::uint64_t magnitude : {power - 1, power, power + 1, 2 * power - 1}) {
       for (const std::int64_t value :
            {static_cast<std::int64_t>(magnitude), -static_cast<std::int64_t>(magnitude)}) {
-        char expected[24];
-        const auto result = std::to_chars(std::begin(expected), std::end(expected), value);
-        EXPECT_EQ(DecimalText(value).view(), std::string_view(expected, result.ptr - expected));
+        EXPECT_EQ(DecimalText(value).view(), to_chars_text(value));
       }
     }
+  }
+}
+
+// Every digit in every place: all numbers of up to five digits, and a spread of longer ones.
+TEST(DecimalTextTest, AgreesWithToCharsOnEveryDigitInEveryPlace) {
+  for (std::int64_t value = -100000; value <= 100000; ++value) {
+    ASSERT_EQ(DecimalText(value).view(), to_chars_text(value));
+  }
+  std::uint64_t state = 88172645463325252;  // xorshift64, for numbers of every length
+  for (int i = 0; i < 100000; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    const auto value = static_cast<std::int64_t>(state >> (i % 64));
+    ASSERT_EQ(DecimalText(value).view(), to_chars_text(value));
   }
 }
 

@@ -1,8 +1,7 @@
 #include "decimal_text.h"
 
-#include <algorithm>
-#include <array>
 #include <bit>
+#include <cstring>
 
 #include "powers_of_ten.h"
 
@@ -10,68 +9,82 @@ namespace stream {
 
 namespace {
 
-// "00" to "99", so that each table lookup puts two digits.
-constexpr std::array<char, 200> make_digit_pairs() {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}
-
-constexpr std::array<char, 200> digit_pairs = make_digit_pairs();
-
-// 1 to 19 digits, as a magnitude is at most 2^63. 1233 / 4096 is just above log10(2), so the
-// bit width gives the count or one less, and one comparison tells which (the integer log10 of
-// Sean Anderson's "Bit Twiddling Hacks").
-std::size_t digit_count(std::uint64_t magnitude) {
-  const std::uint64_t at_least_one = magnitude | 1;
-  const auto estimate = static_cast<std::size_t>(std::bit_width(at_least_one) * 1233 >> 12);
+// 1 to 8 digits for a magnitude below 10^8. 1233 / 4096 is just above log10(2), so the bit
+// width gives the count or one less, and one comparison tells which (the integer log10 of Sean
+// Anderson's "Bit Twiddling Hacks").
+unsigned digit_count(std::uint32_t magnitude) {
+  const std::uint32_t at_least_one = magnitude | 1;
+  const auto estimate = static_cast<unsigned>(std::bit_width(at_least_one) * 1233 >> 12);
   return estimate + (at_least_one >= powers_of_ten[estimate]);
 }
 
-// Two digits, or four or eight with leading zeros, ending just before `end`.
-void put_two_digits(char* end, std::uint32_t value) {
-  std::copy_n(&digit_pairs[2 * value], 2, end - 2);
+// The eight digits of a number below 10^8, leading zeros and all, as eight bytes of a word,
+// the first digit lowest: the halves, quarters and single digits are split off in all lanes
+// at once by multiplying with reciprocals (Paul Khuong's SWAR conversion).
+std::uint64_t eight_digits(std::uint32_t value) {
+  const std::uint64_t halves = (value / 10000) | (std::uint64_t{value % 10000} << 32);
+  const std::uint64_t high_pairs = ((halves * 10486) >> 20) & 0x0000007F0000007F;  // x / 100
+  const std::uint64_t pairs = high_pairs | ((halves - high_pairs * 100) << 16);
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;  // x / 10
+  const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
+  return digits + 0x3030303030303030;
 }
 
-void put_four_digits(char* end, std::uint32_t value) {
-  put_two_digits(end, value % 100);
-  put_two_digits(end - 2, value / 100);
+// The same for the four digits of a number below 10^4, in a 32-bit word.
+std::uint32_t four_digits(std::uint32_t value) {
+  const std::uint32_t high_pair = (value * 5243) >> 19;  // value / 100
+  const std::uint32_t pairs = high_pair | ((value - high_pair * 100) << 16);
+  const std::uint32_t tens = ((pairs * 103) >> 10) & 0x000F000F;  // x / 10
+  return (tens | ((pairs - tens * 10) << 8)) + 0x30303030;
 }
 
-void put_eight_digits(char* end, std::uint32_t value) {
-  put_four_digits(end, value % 10000);
-  put_four_digits(end - 4, value / 10000);
+// Puts the word's bytes from `out` on, the lowest first, whatever the machine's byte order.
+template <typename Word>
+void put_bytes(char* out, Word bytes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &bytes, sizeof bytes);
+  } else {
+    for (std::size_t i = 0; i < sizeof bytes; ++i) out[i] = static_cast<char>(bytes >> (8 * i));
+  }
+}
+
+// Puts the digits of a number below 10^8 without leading zeros; returns the end of them. Most
+// numbers have at most four digits, which take one 32-bit word.
+char* put_leading_digits(char* out, std::uint32_t value) {
+  const unsigned count = digit_count(value);
+  if (count <= 4) {
+    put_bytes(out, four_digits(value) >> (8 * (4 - count)));
+  } else {
+    put_bytes(out, eight_digits(value) >> (8 * (8 - count)));
+  }
+  return out + count;
 }
 
 }  // namespace
 
 DecimalText::DecimalText(std::int64_t value) {
   // Unsigned negation keeps the most negative value exact.
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
-  size_ = (value < 0) + digit_count(magnitude);
-  char* end = text_ + size_;  // filled from the last digit back
-  // Eight digits at a time while more follow, then two at a time in 32 bits, each pair from the
-  // table (as fmt's format_int does).
-  while (magnitude >= 100000000) {
-    put_eight_digits(end, static_cast<std::uint32_t>(magnitude % 100000000));
-    magnitude /= 100000000;
-    end -= 8;
-  }
-  auto rest = static_cast<std::uint32_t>(magnitude);
-  while (rest >= 100) {
-    put_two_digits(end, rest % 100);
-    rest /= 100;
-    end -= 2;
-  }
-  if (rest >= 10) {
-    put_two_digits(end, rest);
+  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+  char* out = text_;
+  if (value < 0) *out++ = '-';
+  // Up to 19 digits: at most 3, then 8 and 8. Every eight bytes put fit the room, which the
+  // bytes past the text leave zeros or digits the size does not count.
+  constexpr std::uint64_t ten_to_the_8 = 100000000;
+  if (magnitude < ten_to_the_8) {
+    out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude));
+  } else if (magnitude < ten_to_the_8 * ten_to_the_8) {
+    out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude / ten_to_the_8));
+    put_bytes(out, eight_digits(static_cast<std::uint32_t>(magnitude % ten_to_the_8)));
+    out += 8;
   } else {
-    end[-1] = static_cast<char>('0' + rest);
+    const std::uint64_t low_sixteen = magnitude % (ten_to_the_8 * ten_to_the_8);
+    out = put_leading_digits(out,
+                             static_cast<std::uint32_t>(magnitude / (ten_to_the_8 * ten_to_the_8)));
+    put_bytes(out, eight_digits(static_cast<std::uint32_t>(low_sixteen / ten_to_the_8)));
+    put_bytes(out + 8, eight_digits(static_cast<std::uint32_t>(low_sixteen % ten_to_the_8)));
+    out += 16;
   }
-  if (value < 0) text_[0] = '-';
+  size_ = static_cast<std::size_t>(out - text_);
 }
 
 }  // namespace stream
