@@ -14,8 +14,8 @@ class Failure final : public std::exception {
     system_error,     // the system refused a read or write with error_number()
   };
 
-  static Failure end_of_input() noexcept { return Failure(Kind::end_of_input, 0); }
-  static Failure malformed_value() noexcept { return Failure(Kind::malformed_value, 0); }
+  static Failure end_of_input() noexcept { return {Kind::end_of_input, 0}; }
+  static Failure malformed_value() noexcept { return {Kind::malformed_value, 0}; }
   // A read or write the system refused with this error number.
   static Failure refused(int error_number) noexcept;
 

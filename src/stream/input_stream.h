@@ -16,6 +16,7 @@ class InputStream {
       : system_(system), descriptor_(descriptor) {}
   InputStream(const InputStream&) = delete;
   InputStream& operator=(const InputStream&) = delete;
+  ~InputStream() = default;
 
   // Hands the next line to `sink` as it arrives, in pieces: `sink.take(first, last)` takes the
   // bytes up to the first line feed and returns where it stopped, at that line feed or at

@@ -55,7 +55,7 @@ constexpr std::uint64_t largest_magnitude(unsigned base) {
 inline constexpr bool can_take_eight_digits = std::endian::native == std::endian::little;
 
 inline std::uint64_t load_eight(const unsigned char* bytes) {
-  std::uint64_t word;
+  std::uint64_t word = 0;
   std::memcpy(&word, bytes, sizeof word);
   return word;
 }

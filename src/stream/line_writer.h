@@ -18,6 +18,7 @@ class LineWriter {
   LineWriter(SystemCalls& system, int descriptor) : system_(system), descriptor_(descriptor) {}
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
+  ~LineWriter() = default;
 
   // Puts the pieces and a line feed behind whatever is pending, then flushes.
   void write_line(std::initializer_list<std::string_view> pieces);

@@ -22,6 +22,8 @@ class SystemCalls {
 };
 
 // Plain POSIX read(2) and write(2), one call each, nothing retried.
+// Final, so never a base: its public destructor needs no virtual.
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor)
 class PosixSystemCalls final : public SystemCalls {
  public:
   IoResult read(int descriptor, char* buffer, std::size_t size) override;
