@@ -7,6 +7,14 @@
 
 #include "stream/integer_parser.h"
 
+// The next number of a seeded sequence: splitmix64, small and good enough for test input.
+inline std::uint64_t splitmix64(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9e3779b97f4a7c15);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+  return z ^ (z >> 31);
+}
+
 // Turns of varied valid lines, and the answer each must get.
 class TurnMaker {
  public:
@@ -24,12 +32,7 @@ class TurnMaker {
   }
 
  private:
-  std::uint64_t next() {  // splitmix64
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-    return z ^ (z >> 31);
-  }
+  std::uint64_t next() { return splitmix64(state_); }
 
   std::int64_t next_value() {
     constexpr std::int64_t lowest = stream::IntegerParser::min_value;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "stream/integer_parser.h"
+#include "turn_maker.h"
+
+// Turns as a peer mostly sends them, and the answer each must get: of twenty values, sixteen
+// are small decimals, within +-10,000, two are decimals anywhere in range, one is hexadecimal
+// and one is a decimal with its digits grouped in threes by underscores. About half are
+// negative.
+class RealisticTurnMaker {
+ public:
+  explicit RealisticTurnMaker(std::uint64_t seed) : state_(seed) {}
+
+  // Appends the next turn's eight lines to `text` and returns its answer.
+  std::int64_t append_turn(std::string& text) {
+    std::int64_t answer = INT64_MAX;
+    for (int line = 0; line < 8; ++line) {
+      const std::int64_t value = append_line(text);
+      if (line < 7) answer = std::min(answer, value);
+    }
+    return answer;
+  }
+
+ private:
+  std::uint64_t next() { return splitmix64(state_); }
+
+  // Appends one line of the mix and returns its value.
+  std::int64_t append_line(std::string& text) {
+    const std::uint64_t kind = next() % 20;
+    const std::int64_t value = kind < 16 ? small_value() : value_anywhere();
+    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+    if (value < 0) text += '-';
+    if (kind == 18) {
+      append_hexadecimal(text, magnitude);
+    } else if (kind == 19) {
+      append_grouped(text, magnitude);
+    } else {
+      text += std::to_string(magnitude);
+    }
+    text += '\n';
+    return value;
+  }
+
+  std::int64_t small_value() { return static_cast<std::int64_t>(next() % 20001) - 10000; }
+
+  std::int64_t value_anywhere() {
+    // 2^63 values from the lowest up: the whole range.
+    return static_cast<std::int64_t>(next() >> 1) + stream::IntegerParser::min_value;
+  }
+
+  static void append_hexadecimal(std::string& text, std::uint64_t magnitude) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "0x%llx", static_cast<unsigned long long>(magnitude));
+    text += digits;
+  }
+
+  // "1_234_567": an underscore before each group of three digits but the first.
+  static void append_grouped(std::string& text, std::uint64_t magnitude) {
+    const std::string digits = std::to_string(magnitude);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      if (i != 0 && (digits.size() - i) % 3 == 0) text += '_';
+      text += digits[i];
+    }
+  }
+
+  std::uint64_t state_;
+};
