@@ -1,11 +1,10 @@
 #pragma once
 
-#include <exception>
-
 namespace stream {
 
-// Why a stream could not go on: thrown, and left to the caller to put into words.
-class Failure final : public std::exception {
+// Why a stream could not go on: thrown, and left to the caller to put into words. A plain
+// value of eight bytes, with nothing to say of itself: the words belong to the program.
+class Failure {
  public:
   enum class Kind : unsigned char {
     end_of_input,     // no byte of a new line is left
@@ -22,7 +21,6 @@ class Failure final : public std::exception {
   Kind kind() const noexcept { return kind_; }
   // The system's error number for a system error, 0 otherwise.
   int error_number() const noexcept { return error_number_; }
-  const char* what() const noexcept override;
 
  private:
   Failure(Kind kind, int error_number) noexcept : kind_(kind), error_number_(error_number) {}
