@@ -99,6 +99,31 @@ const unsigned char* take_digits_to_sentinel(const unsigned char* next, std::uin
   return {*value, reinterpret_cast<const char*>(next)};
 }
 
+// A decimal line of 8 to 19 digits, whose first eight are `first_word`: the rest in one or two
+// more words. 19 digits cannot pass 64 bits; anything else is left to parse_any_whole_line.
+// Each word is read only after a word of eight digits, so never from past the sentinel.
+[[gnu::noinline]] WholeLine parse_long_decimal_line(bool negative, const unsigned char* digits,
+                                                    std::uint64_t first_word) {
+  std::uint64_t magnitude = value_of_leading_digits(first_word, 8);
+  const unsigned char* next = digits + 8;
+  std::uint64_t word = load_eight(next);
+  unsigned count = leading_digit_count(word);
+  if (count == 8) {
+    magnitude = magnitude * 100000000 + value_of_leading_digits(word, 8);
+    next += 8;
+    word = load_eight(next);
+    count = leading_digit_count(word);
+    if (count > 3) return parse_any_whole_line(digits - negative);
+  }
+  if (count != 0) {
+    magnitude = magnitude * powers_of_ten[count] + value_of_leading_digits(word, count);
+    next += count;
+  }
+  const std::optional<std::int64_t> value = value_of(negative, 10, magnitude);
+  if (*next != '\n' || !value) return parse_any_whole_line(digits - negative);
+  return {*value, reinterpret_cast<const char*>(next)};
+}
+
 }  // namespace
 
 WholeLine parse_whole_line(const char* first) {
@@ -106,12 +131,14 @@ WholeLine parse_whole_line(const char* first) {
   if constexpr (can_take_eight_digits) {
     // Most lines are a few decimal digits: one word holds them and the line feed after them.
     const bool negative = *line == '-';
-    const std::uint64_t word = load_eight(line + negative);
+    const unsigned char* const digits = line + negative;
+    const std::uint64_t word = load_eight(digits);
     const unsigned count = leading_digit_count(word);
     if (count - 1 < 7 && ((word >> (8 * count)) & 0xFF) == '\n') {
       const auto magnitude = static_cast<std::int64_t>(value_of_leading_digits(word, count));
       return {negative ? -magnitude : magnitude, first + negative + count};
     }
+    if (count == 8) return parse_long_decimal_line(negative, digits, word);
   }
   return parse_any_whole_line(line);
 }
