@@ -21,16 +21,21 @@ namespace {
 
 Mountains read_mountains(stream::InputStream& input) {
   Mountains mountains;
+  // A line whose line feed is already buffered is parsed where it lies; the stream learns how
+  // far the turn went only before a slow line and at the end.
+  const char* next = input.unread();
   for (auto& mountain : mountains) {
-    // A line whose line feed is already buffered is parsed where it lies.
-    const stream::WholeLine line = stream::parse_whole_line(input.unread());
-    if (line.line_feed != nullptr) {
-      input.consume_line(line.line_feed);
+    const stream::WholeLine line = stream::parse_whole_line(next);
+    if (line.line_feed != nullptr) [[likely]] {
       mountain = line.value;
+      next = line.line_feed + 1;
     } else {
+      input.consume_until(next);
       mountain = read_mountain_as_it_arrives(input);
+      next = input.unread();
     }
   }
+  input.consume_until(next);
   return mountains;
 }
 

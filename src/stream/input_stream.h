@@ -30,11 +30,8 @@ class InputStream {
   // not part of the input follows them (a sentinel), and the eight bytes from anywhere up to
   // it can be read.
   const char* unread() const { return buffer_ + begin_; }
-  // Consumes the next line, up to and with its line feed, which is at `line_feed`: an unread
-  // byte, not the sentinel.
-  void consume_line(const char* line_feed) {
-    begin_ = static_cast<std::size_t>(line_feed + 1 - buffer_);
-  }
+  // Consumes the unread bytes before `next`: whole lines, each with its line feed.
+  void consume_until(const char* next) { begin_ = static_cast<std::size_t>(next - buffer_); }
 
  private:
   // Room for the sentinel and for reading a word from it.
