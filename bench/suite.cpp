@@ -1,19 +1,24 @@
 // Measures a player program against the I/O floor, side by side in one run, and prints one
-// row per figure. Usage: suite PLAYER FLOOR; or suite --turns N, which writes the
-// input of N turns to standard output.
+// row per figure. Usage: suite PLAYER FLOOR; or suite --turns N [--mix realistic|hard], which
+// writes the input of N turns of the mix (hard unless told) to standard output.
+#include <poll.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "peak_resident.h"
 #include "player_process.h"
+#include "realistic_turn_maker.h"
 #include "turn_maker.h"
 
 namespace {
@@ -75,11 +80,21 @@ void cache_whole_file(const std::string& path) {
   }
 }
 
-std::string make_turns(std::uint64_t turns) {
-  TurnMaker maker(7);
+// The hard mix is TurnMaker's: three values in eight at an end of the range or anywhere in it,
+// half the lines hexadecimal or with leading zeros and an underscore. The realistic mix is
+// RealisticTurnMaker's: mostly small decimals.
+enum class Mix { hard, realistic };
+
+template <typename Maker>
+std::string make_turns(Maker maker, std::uint64_t turns) {
   std::string text;
   for (std::uint64_t turn = 0; turn < turns; ++turn) maker.append_turn(text);
   return text;
+}
+
+std::string make_turns(std::uint64_t turns, Mix mix = Mix::hard) {
+  return mix == Mix::hard ? make_turns(TurnMaker(7), turns)
+                          : make_turns(RealisticTurnMaker(7), turns);
 }
 
 // Counts the answers the program has written so far and drops them.
@@ -172,29 +187,95 @@ double run_start_up(const std::string& program) {
   return elapsed;
 }
 
+// Waits for the child to exit, without reaping it: finish() looks for the exit only once a
+// millisecond, too coarse for a clock that stops there.
+bool await_exit(const PlayerProcess& child, const Deadline& deadline) {
+  // The system call itself: this C library's <sys/pidfd.h> declares pidfd_open without C linkage.
+  const int process = static_cast<int>(::syscall(SYS_pidfd_open, child.pid(), 0));
+  if (process < 0) return false;
+  pollfd exit_event{.fd = process, .events = POLLIN, .revents = 0};
+  const bool exited = ::poll(&exit_event, 1, deadline.milliseconds_left()) == 1;
+  ::close(process);
+  return exited;
+}
+
+// A whole game on `input`, from the start of the program to its exit.
+double run_game(const std::string& program, const std::string& input) {
+  const Deadline deadline(longest_run);
+  const auto start = Clock::now();
+  PlayerProcess child(quiet(program));
+  if (!child.write_all(input, deadline)) give_up(child, program, "taking a game");
+  child.close_input();
+  const bool exit_seen = await_exit(child, deadline);
+  const double elapsed = seconds_since(start) * 1e6;
+  // finish() kills a child that has not exited by the deadline.
+  if (!child.finish(deadline)) give_up(child, program, "ending a game");
+  if (!exit_seen) {
+    std::fprintf(stderr, "suite: the exit of %s could not be awaited\n", program.c_str());
+    std::exit(1);
+  }
+  return elapsed;
+}
+
+// Medians of whole games, in microseconds.
+struct GameTimes {
+  double player;
+  double floor;
+};
+
+// The player's and the floor's games on `input` taken in turn, so that both meet the same load.
+GameTimes time_games(const std::string& player, const std::string& floor,
+                     const std::string& input) {
+  constexpr int runs = 400;
+  std::vector<double> player_times, floor_times;
+  for (int i = 0; i < runs; ++i) {
+    player_times.push_back(run_game(player, input));
+    floor_times.push_back(run_game(floor, input));
+  }
+  return {median(player_times), median(floor_times)};
+}
+
 // The ratio is always the player's cost over the floor's, so for a rate it is floor / player.
 void row(const char* figure, double player, double floor, double ratio, const char* target) {
-  std::printf("| %-40s | %12.1f | %12.1f | %6.3f | %-15s |\n", figure, player, floor, ratio,
+  std::printf("| %-46s | %12.1f | %12.1f | %6.3f | %-17s |\n", figure, player, floor, ratio,
               target);
 }
 
 // For memory the last column but one is the difference, player - floor.
 void difference_row(const char* figure, double player, double floor, const char* target) {
-  std::printf("| %-40s | %12.0f | %12.0f | %+6.0f | %-15s |\n", figure, player, floor,
+  std::printf("| %-46s | %12.0f | %12.0f | %+6.0f | %-17s |\n", figure, player, floor,
               player - floor, target);
+}
+
+void game_row(const char* figure, GameTimes times) {
+  row(figure, times.player, times.floor, times.player / times.floor, "<= 1.10");
+}
+
+// The mix of `suite --turns N [--mix NAME]`, or nothing if the arguments are not that.
+std::optional<Mix> mix_asked(int argc, char** argv) {
+  if (argc == 3) return Mix::hard;
+  if (argc != 5 || std::string_view(argv[3]) != "--mix") return std::nullopt;
+  const std::string_view name = argv[4];
+  if (name == "hard") return Mix::hard;
+  if (name == "realistic") return Mix::realistic;
+  return std::nullopt;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: suite PLAYER FLOOR | suite --turns N [--mix realistic|hard]\n");
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string_view(argv[1]) == "--turns") {
-    const std::string turns = make_turns(std::strtoull(argv[2], nullptr, 10));
+  if (argc >= 3 && std::string_view(argv[1]) == "--turns") {
+    const std::optional<Mix> mix = mix_asked(argc, argv);
+    if (!mix) return usage();
+    const std::string turns = make_turns(std::strtoull(argv[2], nullptr, 10), *mix);
     return std::fwrite(turns.data(), 1, turns.size(), stdout) == turns.size() ? 0 : 1;
   }
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: suite PLAYER FLOOR | suite --turns N\n");
-    return 2;
-  }
+  if (argc != 3) return usage();
   const std::string player = argv[1], floor = argv[2];
   use_three_processors();
   cache_whole_file(player);
@@ -227,6 +308,12 @@ int main(int argc, char** argv) {
     floor_starts.push_back(run_start_up(floor));
   }
 
+  const GameTimes empty_games = time_games(player, floor, "");
+  // The floor parses nothing: on "x\n" it reads on to the end of input and exits with 2 without
+  // a fatal-error line, so this row is a floor for the game, not the same game.
+  const GameTimes malformed_games = time_games(player, floor, "x\n");
+  const GameTimes one_turn_games = time_games(player, floor, make_turns(1));
+
   const std::string memory_input = make_turns(100000);
   const auto memory_turns = [&](const std::string& program) {
     return run_for_memory(
@@ -240,24 +327,28 @@ int main(int argc, char** argv) {
     return run_for_memory(program, write_long_line, 1);
   };
 
-  std::printf("| %-40s | %12s | %12s | %6s | %-15s |\n", "figure", "player", "floor", "ratio",
+  std::printf("| %-46s | %12s | %12s | %6s | %-17s |\n", "figure", "player", "floor", "ratio",
               "target");
-  std::printf("|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(14, '-').c_str(),
+  std::printf("|%s|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(14, '-').c_str(),
               std::string(14, '-').c_str(), std::string(8, '-').c_str(),
-              std::string(17, '-').c_str());
+              std::string(19, '-').c_str());
   const double player_rate = median(player_rates), floor_rate = median(floor_rates);
-  row("batch, 1,000,000 turns: turns/s", player_rate, floor_rate, floor_rate / player_rate,
-      "<= 1.10");
+  row("batch, 1,000,000 turns, hard mix: turns/s", player_rate, floor_rate,
+      floor_rate / player_rate, "<= 1.05");
   const double player_trip = median(player_medians), floor_trip = median(floor_medians);
-  row("lockstep round trip, median: us", player_trip, floor_trip, player_trip / floor_trip,
-      "<= 1.03");
+  row("lockstep round trip, hard mix, median: us", player_trip, floor_trip,
+      player_trip / floor_trip, "<= 1.03");
   const double player_tail = median(player_tails), floor_tail = median(floor_tails);
-  row("lockstep round trip, 99th pct: us", player_tail, floor_tail, player_tail / floor_tail, "");
+  row("lockstep round trip, hard mix, 99th pct: us", player_tail, floor_tail,
+      player_tail / floor_tail, "");
   const double player_start = median(player_starts), floor_start = median(floor_starts);
   row("start-up to \"Start\": us", player_start, floor_start, player_start / floor_start,
       "<= 1.10");
-  difference_row("peak RSS, 100,000 turns: KiB", memory_turns(player), memory_turns(floor),
-                 "<= +64 KiB");
+  game_row("whole game, empty input: us", empty_games);
+  game_row("whole game, \"x\\n\": us", malformed_games);
+  game_row("whole game, one turn: us", one_turn_games);
+  difference_row("peak RSS, 100,000 turns, hard mix: KiB", memory_turns(player),
+                 memory_turns(floor), "<= +64 KiB");
   difference_row("peak RSS, one 1 GiB line: KiB", memory_line(player), memory_line(floor),
                  "<= +64 KiB");
 }
