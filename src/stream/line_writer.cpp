@@ -34,13 +34,15 @@ void LineWriter::put(std::string_view text) {
   }
 }
 
-void LineWriter::flush() {
-  while (begin_ != end_) {
-    IoResult result = system_.write(descriptor_, buffer_ + begin_, end_ - begin_);
+// Goes on from a write that did not take all that was pending: it was refused, or took part.
+void LineWriter::flush_rest(IoResult result) {
+  for (;;) {
     if (result.error != 0) result = write_after_refusal(result.error);
     // A write that takes nothing would be issued forever: like a full disk, it is refused.
     if (result.count == 0) throw Failure::refused(ENOSPC);
     begin_ += result.count;
+    if (begin_ == end_) break;
+    result = system_.write(descriptor_, buffer_ + begin_, end_ - begin_);
   }
   begin_ = end_ = 0;
 }

@@ -28,10 +28,20 @@ class LineWriter {
   template <std::size_t head_room, typename NumberText>
   void write_line(const char (&head)[head_room], const NumberText& number);
   // Writes out every pending byte. A refused write raises and keeps the bytes it did not take.
-  void flush();
+  void flush() {
+    if (begin_ == end_) return;
+    // Nearly always the system takes the whole line at once; all else is out of line.
+    const IoResult result = system_.write(descriptor_, buffer_ + begin_, end_ - begin_);
+    if (result.count == end_ - begin_) [[likely]] {
+      begin_ = end_ = 0;
+    } else {
+      flush_rest(result);
+    }
+  }
 
  private:
   void put(std::string_view text);
+  void flush_rest(IoResult result);
   IoResult write_after_refusal(int error);
 
   SystemCalls& system_;
