@@ -2,10 +2,11 @@
 // when it holds no complete line; a "Start" line, then per turn the same three writes: "tour =
 // N" before the turn is read, "target = X" and "X" after it. Each line is one write(2) straight
 // from an array on the stack, with no output buffer and no check of the result. Nothing is
-// parsed or chosen: the answer is the turn's first line as it stands, cut to 64 bytes. A read
-// that fails or returns nothing is the end of input, and bytes after the last line feed are no
-// line. At the end it exits with 2, after the End_of_file line if the end came between turns.
-// Whatever the player costs beyond this program is its own.
+// parsed or chosen: the answer is the turn's first line as it stands, cut to 64 bytes (of a
+// line longer than the buffer, only what its last buffer held). A read that fails or returns
+// nothing is the end of input, and bytes after the last line feed are no line. At the end it
+// exits with 2, after the End_of_file line if the end came between turns. Whatever the player
+// costs beyond this program is its own.
 #include <unistd.h>
 
 #include <cstring>
