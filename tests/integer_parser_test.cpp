@@ -117,6 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"0b" + std::string(63, '1'), -1}, Case{"0b1" + std::string(63, '0'), malformed},
         Case{"0x" + std::string(100, '0') + "1", 1}));
 
+// Short decimal lines are converted a word at a time, in pairs of digits: every digit in every
+// place of up to five digits, with and without a sign and leading zeros, both ways.
+TEST(IntegerParserTest, EveryShortDecimalLine) {
+  for (int value = -99999; value <= 99999; ++value) {
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    for (const std::string& line : {std::to_string(value), (value < 0 ? "-0" : "0") + digits}) {
+      const std::string in_buffer = buffered(line + "\n");
+      const stream::WholeLine whole = stream::parse_whole_line(in_buffer.data());
+      ASSERT_EQ(whole.line_feed, in_buffer.data() + line.size()) << line;
+      ASSERT_EQ(whole.value, value) << line;
+      ASSERT_EQ(parse_whole(line), value) << line;
+    }
+  }
+}
+
 // Long digit runs are taken several bytes at a time: a byte that is no digit must be caught at
 // every place of such a run, above all the bytes on either side of "0" to "9" and high bytes.
 TEST(IntegerParserTest, NonDigitAnywhereInALongRun) {

@@ -15,6 +15,7 @@ using integer_syntax::load_eight;
 using integer_syntax::prefix_base;
 using integer_syntax::value_of;
 using integer_syntax::value_of_leading_digits;
+using integer_syntax::value_of_up_to_four_digits;
 
 namespace {
 
@@ -135,7 +136,8 @@ WholeLine parse_whole_line(const char* first) {
     const std::uint64_t word = load_eight(digits);
     const unsigned count = leading_digit_count(word);
     if (count - 1 < 7 && ((word >> (8 * count)) & 0xFF) == '\n') {
-      const auto magnitude = static_cast<std::int64_t>(value_of_leading_digits(word, count));
+      const std::int64_t magnitude = count <= 4 ? value_of_up_to_four_digits(word, count)
+                                                : value_of_leading_digits(word, count);
       return {negative ? -magnitude : magnitude, first + negative + count};
     }
     if (count == 8) return parse_long_decimal_line(negative, digits, word);

@@ -84,6 +84,15 @@ inline std::uint64_t value_of_leading_digits(std::uint64_t word, unsigned count)
   return (((word & mask) * mul1) + (((word >> 16) & mask) * mul2)) >> 32;
 }
 
+// The same for 1 to 4 digits in the word's low half, in 32 bits: the pairs are joined by one
+// multiplication that puts the first pair times 100 plus the second in the top half.
+inline std::uint32_t value_of_up_to_four_digits(std::uint64_t word, unsigned count) {
+  auto digits = static_cast<std::uint32_t>(word);
+  digits = (digits - 0x30303030) << (8 * (4 - count));
+  digits = digits * 10 + (digits >> 8);
+  return ((digits & 0x00FF00FF) * (1 + (100 << 16))) >> 16;
+}
+
 // The value of a line from its sign, base and magnitude, or nothing if it is out of range.
 // Decimal lines must be in range; prefixed ones below 2^63 are read as 63-bit patterns.
 inline std::optional<std::int64_t> value_of(bool negative, unsigned base, std::uint64_t magnitude) {
