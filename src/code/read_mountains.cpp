@@ -24,6 +24,8 @@ Mountains read_mountains(stream::InputStream& input) {
   // A line whose line feed is already buffered is parsed where it lies; the stream learns how
   // far the turn went only before a slow line and at the end.
   const char* next = input.unread();
+  // Unrolled, so that each of the eight lines is a straight run of code with no loop count.
+#pragma GCC unroll 8
   for (auto& mountain : mountains) {
     const stream::WholeLine line = stream::parse_whole_line(next);
     if (line.line_feed != nullptr) [[likely]] {
