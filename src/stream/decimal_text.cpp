@@ -49,8 +49,9 @@ void put_bytes(char* out, Word bytes) {
 }
 
 // Puts the digits of a number below 10^8 without leading zeros; returns the end of them. Most
-// numbers have at most four digits, which take one 32-bit word.
-char* put_leading_digits(char* out, std::uint32_t value) {
+// numbers have at most four digits, which take one 32-bit word. Inlined at each of its three
+// uses, where a call costs more than the work.
+[[gnu::always_inline]] inline char* put_leading_digits(char* out, std::uint32_t value) {
   const unsigned count = digit_count(value);
   if (count <= 4) {
     put_bytes(out, four_digits(value) >> (8 * (4 - count)));
