@@ -18,12 +18,7 @@ class RealisticTurnMaker {
 
   // Appends the next turn's eight lines to `text` and returns its answer.
   std::int64_t append_turn(std::string& text) {
-    std::int64_t answer = INT64_MAX;
-    for (int line = 0; line < 8; ++line) {
-      const std::int64_t value = append_line(text);
-      if (line < 7) answer = std::min(answer, value);
-    }
-    return answer;
+    return append_turn_of(text, [this](std::string& line_text) { return append_line(line_text); });
   }
 
  private:

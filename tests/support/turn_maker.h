@@ -15,6 +15,18 @@ inline std::uint64_t splitmix64(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
+// Appends a turn of eight lines to `text`, each from `append_line(text)`, which returns the
+// line's value, and returns the answer the turn must get: the smallest of the first seven.
+template <typename AppendLine>
+std::int64_t append_turn_of(std::string& text, AppendLine append_line) {
+  std::int64_t answer = INT64_MAX;
+  for (int line = 0; line < 8; ++line) {
+    const std::int64_t value = append_line(text);
+    if (line < 7) answer = std::min(answer, value);
+  }
+  return answer;
+}
+
 // Turns of varied valid lines, and the answer each must get.
 class TurnMaker {
  public:
@@ -22,13 +34,11 @@ class TurnMaker {
 
   // Appends the next turn's eight lines to `text` and returns its answer.
   std::int64_t append_turn(std::string& text) {
-    std::int64_t answer = INT64_MAX;
-    for (int line = 0; line < 8; ++line) {
+    return append_turn_of(text, [this](std::string& line_text) {
       const std::int64_t value = next_value();
-      if (line < 7) answer = std::min(answer, value);
-      append_line(text, value);
-    }
-    return answer;
+      append_line(line_text, value);
+      return value;
+    });
   }
 
  private:
