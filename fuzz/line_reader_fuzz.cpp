@@ -41,16 +41,14 @@ std::vector<Result> read_all(const std::string& input, const std::vector<std::ui
   FuzzedSystemCalls system(input, &faults);
   auto stream = std::make_unique<stream::InputStream>(system, 0);
   std::vector<Result> results;
-  try {
-    for (;;) {
-      Sink sink;
-      stream->read_line(sink);
-      results.push_back(result_of(sink));
+  for (;;) {
+    Sink sink;
+    if (const stream::MaybeFailure failure = stream->read_line(sink)) {
+      if (*failure != stream::Failure::end_of_input()) std::abort();
+      return results;
     }
-  } catch (const stream::Failure& failure) {
-    if (failure.kind() != stream::Failure::Kind::end_of_input) std::abort();
+    results.push_back(result_of(sink));
   }
-  return results;
 }
 
 std::string line_of(const LineCollector& collector) {

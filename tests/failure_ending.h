@@ -30,14 +30,10 @@ inline Ending system_error(int error_number) {
   return failure(stream::Failure::Kind::system_error, error_number);
 }
 
-template <typename Call>
-Ending ending_of(Call call) {
-  try {
-    call();
-  } catch (const stream::Failure& caught) {
-    return failure(caught.kind(), caught.error_number());
-  }
-  return without_failure();
+// How a stream call ended, from what it returned.
+inline Ending ending_of(stream::MaybeFailure result) {
+  if (!result) return without_failure();
+  return failure((*result).kind(), (*result).error_number());
 }
 
 inline std::ostream& operator<<(std::ostream& out, const Ending& ending) {

@@ -20,12 +20,13 @@ class InputStreamTest : public testing::Test {
  protected:
   std::string read_line() {
     LineCollector collector;
-    input->read_line(collector);
+    EXPECT_EQ(ending_of(input->read_line(collector)), without_failure());
     return collector.line;
   }
 
   Ending ending_of_next_line() {
-    return ending_of([this] { read_line(); });
+    LineCollector collector;
+    return ending_of(input->read_line(collector));
   }
 
   ScriptedSystemCalls system;
@@ -76,9 +77,9 @@ TEST_F(InputStreamTest, ReadErrors) {
     auto stream = std::make_unique<InputStream>(calls, 0);
     calls.script_reads({Script::deliver("1\n2"), Script::fail(error)});
     LineCollector first, second;
-    stream->read_line(first);
+    EXPECT_EQ(ending_of(stream->read_line(first)), without_failure());
     EXPECT_EQ(first.line, "1");
-    EXPECT_EQ(ending_of([&] { stream->read_line(second); }), ending) << "error " << error;
+    EXPECT_EQ(ending_of(stream->read_line(second)), ending) << "error " << error;
   }
 }
 

@@ -23,23 +23,23 @@ class LineWriterTest : public testing::Test {
 };
 
 TEST_F(LineWriterTest, EachLineGoesOutInOneWrite) {
-  writer->write_line({"Start"});
-  writer->write_line({"tour = ", "12"});
+  EXPECT_EQ(ending_of(writer->write_line({"Start"})), without_failure());
+  EXPECT_EQ(ending_of(writer->write_line({"tour = ", "12"})), without_failure());
   EXPECT_EQ(system.written[2], "Start\ntour = 12\n");
   EXPECT_EQ(system.write_sizes, (Sizes{6, 10}));
 }
 
 TEST_F(LineWriterTest, FlushingNothingMakesNoCall) {
-  writer->flush();
-  writer->write_line({"a"});
-  writer->flush();
+  EXPECT_EQ(ending_of(writer->flush()), without_failure());
+  EXPECT_EQ(ending_of(writer->write_line({"a"})), without_failure());
+  EXPECT_EQ(ending_of(writer->flush()), without_failure());
   EXPECT_EQ(system.write_sizes, Sizes{2});
 }
 
 TEST_F(LineWriterTest, RepeatsInterruptedAndContinuesPartialWrites) {
   system.script_writes(
       {Script::fail(EINTR), Script::take_at_most(3), Script::fail(EINTR), Script::take_at_most(4)});
-  writer->write_line({"target = ", "-5"});
+  EXPECT_EQ(ending_of(writer->write_line({"target = ", "-5"})), without_failure());
   EXPECT_EQ(system.written[2], "target = -5\n");
   EXPECT_EQ(system.write_sizes, (Sizes{12, 12, 9, 9, 5}));
 }
@@ -47,21 +47,21 @@ TEST_F(LineWriterTest, RepeatsInterruptedAndContinuesPartialWrites) {
 TEST_F(LineWriterTest, WouldBlockGetsOneSingleByteRetryPerWrite) {
   system.script_writes({Script::fail(EAGAIN), Script::take_at_most(1), Script::fail(EAGAIN),
                         Script::take_at_most(1)});
-  writer->write_line({"abc"});
+  EXPECT_EQ(ending_of(writer->write_line({"abc"})), without_failure());
   EXPECT_EQ(system.written[2], "abc\n");
   EXPECT_EQ(system.write_sizes, (Sizes{4, 1, 3, 1, 2}));
 }
 
 TEST_F(LineWriterTest, WouldBlockWithOneBytePendingIsRetriedOnce) {
   system.script_writes({Script::take_at_most(1), Script::fail(EAGAIN), Script::take_at_most(1)});
-  writer->write_line({"a"});
+  EXPECT_EQ(ending_of(writer->write_line({"a"})), without_failure());
   EXPECT_EQ(system.written[2], "a\n");
   EXPECT_EQ(system.write_sizes, (Sizes{2, 1, 1}));
 }
 
 TEST_F(LineWriterTest, InterruptedSingleByteRetryIsRepeated) {
   system.script_writes({Script::fail(EAGAIN), Script::fail(EINTR), Script::take_at_most(1)});
-  writer->write_line({"ab"});
+  EXPECT_EQ(ending_of(writer->write_line({"ab"})), without_failure());
   EXPECT_EQ(system.written[2], "ab\n");
   EXPECT_EQ(system.write_sizes, (Sizes{3, 1, 1, 2}));
 }
@@ -82,15 +82,15 @@ TEST_F(LineWriterTest, Refusals) {
     ScriptedSystemCalls calls;
     auto line_writer = std::make_unique<LineWriter>(calls, 1);
     calls.script_writes(steps);
-    EXPECT_EQ(ending_of([&] { line_writer->write_line({"5"}); }), ending);
+    EXPECT_EQ(ending_of(line_writer->write_line({"5"})), ending);
   }
 }
 
 TEST_F(LineWriterTest, ARefusedWriteKeepsWhatItDidNotTake) {
   system.script_writes({Script::take_at_most(4), Script::fail(EIO)});
-  EXPECT_EQ(ending_of([&] { writer->write_line({"target = ", "42"}); }), system_error(EIO));
+  EXPECT_EQ(ending_of(writer->write_line({"target = ", "42"})), system_error(EIO));
   EXPECT_EQ(system.written[2], "targ");
-  writer->write_line({"Fatal error: exception ", "E"});
+  EXPECT_EQ(ending_of(writer->write_line({"Fatal error: exception ", "E"})), without_failure());
   EXPECT_EQ(system.written[2], "target = 42\nFatal error: exception E\n");
 }
 
@@ -100,7 +100,7 @@ struct WriterWithPending {
   // Leaves `pending` bytes behind a refusal: a text line of that size with its line feed.
   explicit WriterWithPending(std::size_t pending) : kept(pending - 1, 'x') {
     system.script_writes({Script::fail(EIO)});
-    EXPECT_EQ(ending_of([&] { writer->write_line({kept}); }), system_error(EIO));
+    EXPECT_EQ(ending_of(writer->write_line({kept})), system_error(EIO));
     kept += '\n';
   }
 
@@ -114,8 +114,9 @@ TEST(LineWriterRoomTest, TextLineAroundTheRoomLeft) {
   for (const std::size_t size : {34, 35, 36, 37}) {
     WriterWithPending pending(65500);
     const std::string line(size, 'y');
-    pending.writer->write_line(
-        {std::string_view(line).substr(0, 5), std::string_view(line).substr(5)});
+    EXPECT_EQ(ending_of(pending.writer->write_line(
+                  {std::string_view(line).substr(0, 5), std::string_view(line).substr(5)})),
+              without_failure());
     EXPECT_EQ(pending.system.written[1], pending.kept + line + "\n") << size;
   }
 }
@@ -124,21 +125,24 @@ TEST(LineWriterRoomTest, NumberLineAroundTheRoomLeft) {
   // "target = " and the number's 20-byte room take 29 bytes, its line feed one more.
   for (const std::size_t bytes : {65505, 65506, 65507, 65508}) {
     WriterWithPending pending(bytes);
-    pending.writer->write_line("target = ", stream::DecimalText(-4611686018427387904));
+    EXPECT_EQ(ending_of(pending.writer->write_line("target = ",
+                                                   stream::DecimalText(-4611686018427387904))),
+              without_failure());
     EXPECT_EQ(pending.system.written[1], pending.kept + "target = -4611686018427387904\n") << bytes;
   }
 }
 
 TEST_F(LineWriterTest, NumberLinesGoOutWhole) {
-  writer->write_line("tour = ", stream::DecimalText(12));
-  writer->write_line("", stream::DecimalText(-4611686018427387904));
+  EXPECT_EQ(ending_of(writer->write_line("tour = ", stream::DecimalText(12))), without_failure());
+  EXPECT_EQ(ending_of(writer->write_line("", stream::DecimalText(-4611686018427387904))),
+            without_failure());
   EXPECT_EQ(system.written[2], "tour = 12\n-4611686018427387904\n");
   EXPECT_EQ(system.write_sizes, (Sizes{10, 21}));
 }
 
 TEST_F(LineWriterTest, TextLongerThanTheBufferGoesOutInFullBuffers) {
   const std::string text(65546, 'x');
-  writer->write_line({text});
+  EXPECT_EQ(ending_of(writer->write_line({text})), without_failure());
   EXPECT_EQ(system.written[2], text + "\n");
   EXPECT_EQ(system.write_sizes, (Sizes{65536, 11}));
 }

@@ -17,12 +17,19 @@ using Script = ScriptedSystemCalls;
 class ReadMountainsTest : public testing::Test {
  protected:
   Ending ending_of_turn() {
-    return ending_of([this] { read_mountains(*input); });
+    Mountains mountains{};
+    return ending_of(read_mountains(*input, mountains));
+  }
+
+  Mountains turn() {
+    Mountains mountains{};
+    EXPECT_EQ(ending_of(read_mountains(*input, mountains)), without_failure());
+    return mountains;
   }
 
   std::string next_line() {
     LineCollector collector;
-    input->read_line(collector);
+    EXPECT_EQ(ending_of(input->read_line(collector)), without_failure());
     return collector.line;
   }
 
@@ -32,7 +39,7 @@ class ReadMountainsTest : public testing::Test {
 
 TEST_F(ReadMountainsTest, ConvertsEightLinesInOrder) {
   system.script_reads({Script::deliver("1\n-2\n0x10\n0b1\n0o7\n1_0\n7\n8\n9\n")});
-  EXPECT_EQ(read_mountains(*input), (Mountains{1, -2, 16, 1, 7, 10, 7, 8}));
+  EXPECT_EQ(turn(), (Mountains{1, -2, 16, 1, 7, 10, 7, 8}));
   EXPECT_EQ(next_line(), "9");
 }
 
@@ -49,7 +56,7 @@ TEST_F(ReadMountainsTest, EndOfInputInsideATurn) {
 
 TEST_F(ReadMountainsTest, LastLineWithoutLineFeedCompletesTheTurn) {
   system.script_reads({Script::deliver("1\n2\n3\n4\n5\n6\n7\n42")});
-  EXPECT_EQ(read_mountains(*input), (Mountains{1, 2, 3, 4, 5, 6, 7, 42}));
+  EXPECT_EQ(turn(), (Mountains{1, 2, 3, 4, 5, 6, 7, 42}));
   EXPECT_EQ(ending_of_turn(), end_of_input());
 }
 
@@ -57,7 +64,7 @@ TEST_F(ReadMountainsTest, LineAcrossReadsAndLongerThanTheBuffer) {
   const std::string zeros(65536, '0');
   system.script_reads(
       {Script::deliver("1\n2\n3\n4\n5\n6\n7\n"), Script::deliver(zeros), Script::deliver("5\n")});
-  EXPECT_EQ(read_mountains(*input), (Mountains{1, 2, 3, 4, 5, 6, 7, 5}));
+  EXPECT_EQ(turn(), (Mountains{1, 2, 3, 4, 5, 6, 7, 5}));
 }
 
 TEST_F(ReadMountainsTest, ReadErrorWinsOverAMalformedStartOfLine) {

@@ -1,44 +1,51 @@
 #include "read_mountains.h"
 
-#include "stream/failure.h"
 #include "stream/integer_parser.h"
 
 namespace code {
 
 namespace {
 
-// A line not yet buffered whole, or one the one-pass parse left to be judged: read as it
-// arrives, in pieces. Kept out of the turn's loop, so that the common path keeps its registers.
-[[gnu::noinline]] std::int64_t read_mountain_as_it_arrives(stream::InputStream& input) {
-  stream::IntegerParser parser;
-  input.read_line(parser);
-  const auto value = parser.finish();
-  if (!value) throw stream::Failure::malformed_value();
-  return *value;
+// The turn's lines from `first` on, each parsed where it lies when its line feed is buffered,
+// else read as it arrives, in pieces. Kept out of line, so that the common path keeps its
+// registers.
+[[gnu::noinline]] stream::MaybeFailure read_lines_from(stream::InputStream& input,
+                                                       Mountains& mountains, std::size_t first) {
+  for (std::size_t index = first; index < mountains.size(); ++index) {
+    const stream::WholeLine line = stream::parse_whole_line(input.unread());
+    if (line.line_feed != nullptr) {
+      mountains[index] = line.value;
+      input.consume_until(line.line_feed + 1);
+      continue;
+    }
+    stream::IntegerParser parser;
+    if (const auto failure = input.read_line(parser)) return failure;
+    const auto value = parser.finish();
+    if (!value) return stream::Failure::malformed_value();
+    mountains[index] = *value;
+  }
+  return {};
 }
 
 }  // namespace
 
-Mountains read_mountains(stream::InputStream& input) {
-  Mountains mountains;
-  // A line whose line feed is already buffered is parsed where it lies; the stream learns how
-  // far the turn went only before a slow line and at the end.
+stream::MaybeFailure read_mountains(stream::InputStream& input, Mountains& mountains) {
+  // Nearly always every line of the turn is buffered whole: each is parsed where it lies, and
+  // the stream learns how far the turn went only at the end. Unrolled, so that each line is a
+  // straight run of code with no loop count.
   const char* next = input.unread();
-  // Unrolled, so that each of the eight lines is a straight run of code with no loop count.
 #pragma GCC unroll 8
-  for (auto& mountain : mountains) {
+  for (std::size_t index = 0; index < mountains.size(); ++index) {
     const stream::WholeLine line = stream::parse_whole_line(next);
-    if (line.line_feed != nullptr) [[likely]] {
-      mountain = line.value;
-      next = line.line_feed + 1;
-    } else {
+    if (line.line_feed == nullptr) [[unlikely]] {
       input.consume_until(next);
-      mountain = read_mountain_as_it_arrives(input);
-      next = input.unread();
+      return read_lines_from(input, mountains, index);
     }
+    mountains[index] = line.value;
+    next = line.line_feed + 1;
   }
   input.consume_until(next);
-  return mountains;
+  return {};
 }
 
 }  // namespace code

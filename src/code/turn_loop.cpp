@@ -13,18 +13,19 @@ namespace code {
 
 namespace {
 
-// Logs "Start", then plays turns until a failure escapes.
-[[noreturn]] void play_turns(stream::InputStream& input, stream::LineWriter& output,
-                             stream::LineWriter& log) {
-  log.write_line({"Start"});
+// Logs "Start", then plays turns until a stream fails; returns that failure.
+stream::Failure play_turns(stream::InputStream& input, stream::LineWriter& output,
+                           stream::LineWriter& log) {
+  if (const auto failure = log.write_line({"Start"})) return *failure;
   stream::DecimalCounter turn;
+  Mountains mountains{};
   for (;;) {
     turn.count_up();
-    log.write_line("tour = ", turn);
-    const Mountains mountains = read_mountains(input);
+    if (const auto failure = log.write_line("tour = ", turn)) return *failure;
+    if (const auto failure = read_mountains(input, mountains)) return *failure;
     const stream::DecimalText answer(choose_target(mountains));
-    log.write_line("target = ", answer);
-    output.write_line("", answer);
+    if (const auto failure = log.write_line("target = ", answer)) return *failure;
+    if (const auto failure = output.write_line("", answer)) return *failure;
   }
 }
 
@@ -49,42 +50,25 @@ FailureText text_of(const stream::Failure& failure) {
   return {"Sys_error", std::strerror(failure.error_number())};
 }
 
-void write_fatal_error_line(stream::LineWriter& log, FailureText text) {
-  if (text.carried.empty()) {
-    log.write_line({"Fatal error: exception ", text.name});
-  } else {
-    log.write_line({"Fatal error: exception ", text.name, "(\"", text.carried, "\")"});
-  }
-}
-
-// The handler's own writes: a refusal here changes nothing, so it is dropped.
-template <typename Write>
-void ignoring_refusal(Write write) noexcept {
-  try {
-    write();
-  } catch (const stream::Failure&) {
-  }
+stream::MaybeFailure write_fatal_error_line(stream::LineWriter& log, FailureText text) {
+  if (text.carried.empty()) return log.write_line({"Fatal error: exception ", text.name});
+  return log.write_line({"Fatal error: exception ", text.name, "(\"", text.carried, "\")"});
 }
 
 // Each stream gets its own try at what a refused write left pending, standard output first as
 // it was written first: a stream that refused once may take it now, and the fatal-error line
-// then still gets a try of its own instead of failing with the leftovers.
-void report(const stream::Failure& failure, stream::LineWriter& output,
-            stream::LineWriter& log) noexcept {
-  ignoring_refusal([&] { output.flush(); });
-  ignoring_refusal([&] { log.flush(); });
-  ignoring_refusal([&] { write_fatal_error_line(log, text_of(failure)); });
+// then still gets a try of its own instead of failing with the leftovers. A refusal here
+// changes nothing, so each is dropped.
+void report(const stream::Failure& failure, stream::LineWriter& output, stream::LineWriter& log) {
+  static_cast<void>(output.flush());
+  static_cast<void>(log.flush());
+  static_cast<void>(write_fatal_error_line(log, text_of(failure)));
 }
 
 }  // namespace
 
-int run_player(stream::InputStream& input, stream::LineWriter& output,
-               stream::LineWriter& log) noexcept {
-  try {
-    play_turns(input, output, log);
-  } catch (const stream::Failure& failure) {
-    report(failure, output, log);
-  }
+int run_player(stream::InputStream& input, stream::LineWriter& output, stream::LineWriter& log) {
+  report(play_turns(input, output, log), output, log);
   return 2;
 }
 

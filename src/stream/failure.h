@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 namespace stream {
 
-// Why a stream could not go on: thrown, and left to the caller to put into words. A plain
-// value of eight bytes, with nothing to say of itself: the words belong to the program.
+// Why a stream could not go on, left to the caller to put into words: a plain value, with
+// nothing to say of itself.
 class Failure {
  public:
   enum class Kind : unsigned char {
@@ -22,11 +24,37 @@ class Failure {
   // The system's error number for a system error, 0 otherwise.
   int error_number() const noexcept { return error_number_; }
 
+  friend bool operator==(const Failure&, const Failure&) = default;
+
  private:
+  friend class MaybeFailure;
+
   Failure(Kind kind, int error_number) noexcept : kind_(kind), error_number_(error_number) {}
 
   Kind kind_;
   int error_number_;
+};
+
+// What a stream call that may fail returns: nothing when it went well, else its failure. Used
+// as std::optional<Failure> would be, but kept in one integer that is zero for nothing, so that
+// each check is one test of a register: the optional's twelve bytes cost a turn about a dozen
+// instructions more, and a struct of flag, kind and error number half that.
+class [[nodiscard]] MaybeFailure {
+ public:
+  constexpr MaybeFailure() noexcept = default;
+  // Implicit, as optional's is: a call returns its failure as it stands.
+  MaybeFailure(Failure failure) noexcept
+      : code_((static_cast<std::uint64_t>(failure.kind_) + 1) |
+              (std::uint64_t{static_cast<std::uint32_t>(failure.error_number_)} << 32)) {}
+
+  explicit operator bool() const noexcept { return code_ != 0; }
+  Failure operator*() const noexcept {
+    return {static_cast<Failure::Kind>((code_ & 0xFF) - 1),
+            static_cast<int>(static_cast<std::uint32_t>(code_ >> 32))};
+  }
+
+ private:
+  std::uint64_t code_ = 0;  // the kind plus one in the low byte, the error number above
 };
 
 }  // namespace stream

@@ -7,30 +7,28 @@
 
 namespace stream {
 
-// Gets more bytes of the current line, all of whose buffered bytes the sink has taken.
-// Returns false when the input has ended after part of the line: that part is the line.
-bool InputStream::receive_more() {
+// Gets more bytes of the current line, all of whose buffered bytes the sink has taken. Fails
+// with end of input when the input has ended with no more bytes, or with the read's failure.
+MaybeFailure InputStream::receive_more() {
   // A full buffer without a line feed: its bytes leave it as a piece of the line.
   if (end_ - begin_ == capacity) return give_up_taken_piece();
   move_unread_to_front();
-  if (read_more()) return true;
-  // The input ended. Unread bytes leave as a piece, and the stream is read once more before
+  const MaybeFailure failure = read_more();
+  // At the end of input, unread bytes leave as a piece, and the stream is read once more before
   // the end is taken as final: bytes that arrive then continue the same line.
-  if (begin_ != end_) return give_up_taken_piece();
-  if (line_started_) {
-    line_started_ = false;
-    return false;
+  if (failure && *failure == Failure::end_of_input() && begin_ != end_) {
+    return give_up_taken_piece();
   }
-  throw Failure::end_of_input();
+  return failure;
 }
 
 // Empties the buffer of the current line's bytes, all of which the sink has taken, so that the
-// line goes on in a later piece. Returns true: the line goes on.
-bool InputStream::give_up_taken_piece() {
+// line goes on in a later piece. Never fails: the line goes on.
+MaybeFailure InputStream::give_up_taken_piece() {
   begin_ = scanned_ = 0;
   mark_end(0);
   line_started_ = true;
-  return true;
+  return {};
 }
 
 void InputStream::move_unread_to_front() {
@@ -41,16 +39,17 @@ void InputStream::move_unread_to_front() {
   begin_ = 0;
 }
 
-// One read into all the free space, issued again while a signal interrupts it.
-// Returns false at the end of input.
-bool InputStream::read_more() {
+// One read into all the free space, issued again while a signal interrupts it. Fails with end
+// of input when the read gives no byte.
+MaybeFailure InputStream::read_more() {
   IoResult result;
   do {
     result = system_.read(descriptor_, buffer_ + end_, capacity - end_);
   } while (result.error == EINTR);
-  if (result.error != 0) throw Failure::refused(result.error);
+  if (result.error != 0) return Failure::refused(result.error);
+  if (result.count == 0) return Failure::end_of_input();
   mark_end(end_ + result.count);
-  return result.count != 0;
+  return {};
 }
 
 }  // namespace stream

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "failure.h"
 #include "system_calls.h"
 
 namespace stream {
@@ -11,7 +12,7 @@ class InputStream {
  public:
   static constexpr std::size_t capacity = 65536;
 
-  // Constant, so that a static stream's buffer stays zero pages until input fills it.
+  // Constant, so that a static stream is set up at compile time and needs no guard.
   constexpr InputStream(SystemCalls& system, int descriptor)
       : system_(system), descriptor_(descriptor) {}
   InputStream(const InputStream&) = delete;
@@ -21,10 +22,10 @@ class InputStream {
   // Hands the next line to `sink` as it arrives, in pieces: `sink.take(first, last)` takes the
   // bytes up to the first line feed and returns where it stopped, at that line feed or at
   // `last`. A line longer than the buffer comes in several pieces, so it needs no more memory;
-  // a last line without a line feed still counts as a line. Raises end of input when no byte
-  // of a new line is left, or the read error.
+  // a last line without a line feed still counts as a line. Fails with end of input when no
+  // byte of a new line is left, or with the read's failure.
   template <typename Sink>
-  void read_line(Sink& sink);
+  MaybeFailure read_line(Sink& sink);
 
   // The unread bytes, for a parser that takes a whole buffered line in place. A NUL that is
   // not part of the input follows them (a sentinel), and the eight bytes from anywhere up to
@@ -41,10 +42,10 @@ class InputStream {
     end_ = end;
     buffer_[end_] = '\0';
   }
-  bool receive_more();
-  bool give_up_taken_piece();
+  MaybeFailure receive_more();
+  MaybeFailure give_up_taken_piece();
   void move_unread_to_front();
-  bool read_more();
+  MaybeFailure read_more();
 
   SystemCalls& system_;
   const int descriptor_;
@@ -56,18 +57,24 @@ class InputStream {
 };
 
 template <typename Sink>
-void InputStream::read_line(Sink& sink) {
+MaybeFailure InputStream::read_line(Sink& sink) {
   scanned_ = begin_;
-  do {
+  for (;;) {
     const char* const received = buffer_ + end_;
     const char* const stop = sink.take(buffer_ + scanned_, received);
     if (stop != received) {
       begin_ = static_cast<std::size_t>(stop + 1 - buffer_);
       line_started_ = false;
-      return;
+      return {};
     }
     scanned_ = end_;
-  } while (receive_more());
+    if (const MaybeFailure failure = receive_more()) {
+      // The end of input after part of a line ends that line; before any of one, it is the end.
+      if (*failure != Failure::end_of_input() || !line_started_) return failure;
+      line_started_ = false;
+      return {};
+    }
+  }
 }
 
 }  // namespace stream

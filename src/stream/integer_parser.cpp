@@ -136,8 +136,9 @@ WholeLine parse_whole_line(const char* first) {
     const std::uint64_t word = load_eight(digits);
     const unsigned count = leading_digit_count(word);
     if (count - 1 < 7 && ((word >> (8 * count)) & 0xFF) == '\n') {
-      const std::int64_t magnitude = count <= 4 ? value_of_up_to_four_digits(word, count)
-                                                : value_of_leading_digits(word, count);
+      const auto magnitude =
+          static_cast<std::int64_t>(count <= 4 ? value_of_up_to_four_digits(word, count)
+                                               : value_of_leading_digits(word, count));
       return {negative ? -magnitude : magnitude, first + negative + count};
     }
     if (count == 8) return parse_long_decimal_line(negative, digits, word);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "decimal_text.h"
+#include "failure.h"
 #include "system_calls.h"
 
 namespace stream {
@@ -15,44 +16,46 @@ class LineWriter {
  public:
   static constexpr std::size_t capacity = 65536;
 
-  LineWriter(SystemCalls& system, int descriptor) : system_(system), descriptor_(descriptor) {}
+  // Constant, so that a static writer is set up at compile time and needs no guard.
+  constexpr LineWriter(SystemCalls& system, int descriptor)
+      : system_(system), descriptor_(descriptor) {}
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
   ~LineWriter() = default;
 
   // Puts the pieces and a line feed behind whatever is pending, then flushes.
-  void write_line(std::initializer_list<std::string_view> pieces);
+  MaybeFailure write_line(std::initializer_list<std::string_view> pieces);
   // Puts head (a string literal), the number's text and a line feed behind whatever is
   // pending, then flushes. `NumberText` is DecimalText or DecimalCounter, whose text is at the
   // start of a room of DecimalText::room bytes.
   template <std::size_t head_room, typename NumberText>
-  void write_line(const char (&head)[head_room], const NumberText& number);
-  // Writes out every pending byte. A refused write raises and keeps the bytes it did not take.
-  void flush() {
-    if (begin_ == end_) return;
+  MaybeFailure write_line(const char (&head)[head_room], const NumberText& number);
+  // Writes out every pending byte. A refused write fails and keeps the bytes it did not take.
+  MaybeFailure flush() {
+    if (begin_ == end_) return {};
     // Nearly always the system takes the whole line at once; all else is out of line.
     const IoResult result = system_.write(descriptor_, buffer_ + begin_, end_ - begin_);
-    if (result.count == end_ - begin_) [[likely]] {
-      begin_ = end_ = 0;
-    } else {
-      flush_rest(result);
+    if (result.count != end_ - begin_) [[unlikely]] {
+      return flush_rest(result);
     }
+    begin_ = end_ = 0;
+    return {};
   }
 
  private:
-  void put(std::string_view text);
-  void flush_rest(IoResult result);
+  MaybeFailure put(std::string_view text);
+  MaybeFailure flush_rest(IoResult result);
   IoResult write_after_refusal(int error);
 
   SystemCalls& system_;
   const int descriptor_;
   std::size_t begin_ = 0;  // first pending byte
   std::size_t end_ = 0;    // one past the last pending byte
-  char buffer_[capacity];
+  char buffer_[capacity] = {};
 };
 
 template <std::size_t head_room, typename NumberText>
-void LineWriter::write_line(const char (&head)[head_room], const NumberText& number) {
+MaybeFailure LineWriter::write_line(const char (&head)[head_room], const NumberText& number) {
   constexpr std::size_t head_size = head_room - 1;  // without the literal's NUL
   if (head_size + DecimalText::room < capacity - end_) [[likely]] {
     // Copies of fixed sizes, which the compiler turns into a few moves. The number's whole room
@@ -64,10 +67,9 @@ void LineWriter::write_line(const char (&head)[head_room], const NumberText& num
     const std::size_t size = head_size + number.view().size();
     line[size] = '\n';
     end_ += size + 1;
-    flush();
-  } else {
-    write_line({std::string_view(head, head_size), number.view()});
+    return flush();
   }
+  return write_line({std::string_view(head, head_size), number.view()});
 }
 
 }  // namespace stream
