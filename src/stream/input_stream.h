@@ -12,7 +12,8 @@ class InputStream {
  public:
   static constexpr std::size_t capacity = 65536;
 
-  // Constant, so that a static stream is set up at compile time and needs no guard.
+  // Constant: a static stream is set up at compile time, its buffer zeros, so that the NUL that
+  // follows the unread bytes is in place before the first read.
   constexpr InputStream(SystemCalls& system, int descriptor)
       : system_(system), descriptor_(descriptor) {}
   InputStream(const InputStream&) = delete;

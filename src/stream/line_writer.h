@@ -16,9 +16,7 @@ class LineWriter {
  public:
   static constexpr std::size_t capacity = 65536;
 
-  // Constant, so that a static writer is set up at compile time and needs no guard.
-  constexpr LineWriter(SystemCalls& system, int descriptor)
-      : system_(system), descriptor_(descriptor) {}
+  LineWriter(SystemCalls& system, int descriptor) : system_(system), descriptor_(descriptor) {}
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
   ~LineWriter() = default;
@@ -51,7 +49,7 @@ class LineWriter {
   const int descriptor_;
   std::size_t begin_ = 0;  // first pending byte
   std::size_t end_ = 0;    // one past the last pending byte
-  char buffer_[capacity] = {};
+  char buffer_[capacity];
 };
 
 template <std::size_t head_room, typename NumberText>
