@@ -135,7 +135,7 @@ WholeLine parse_whole_line(const char* first) {
     const unsigned char* const digits = line + negative;
     const std::uint64_t word = load_eight(digits);
     const unsigned count = leading_digit_count(word);
-    if (count - 1 < 7 && ((word >> (8 * count)) & 0xFF) == '\n') {
+    if (count - 1 < 7 && digits[count] == '\n') {
       const auto magnitude =
           static_cast<std::int64_t>(count <= 4 ? value_of_up_to_four_digits(word, count)
                                                : value_of_leading_digits(word, count));
