@@ -139,7 +139,9 @@ WholeLine parse_whole_line(const char* first) {
       const auto magnitude =
           static_cast<std::int64_t>(count <= 4 ? value_of_up_to_four_digits(word, count)
                                                : value_of_leading_digits(word, count));
-      return {negative ? -magnitude : magnitude, first + negative + count};
+      // Negated without a branch: for a negative line, every bit flipped and one added.
+      const std::int64_t sign = negative;
+      return {(magnitude ^ -sign) + sign, reinterpret_cast<const char*>(digits + count)};
     }
     if (count == 8) return parse_long_decimal_line(negative, digits, word);
   }
