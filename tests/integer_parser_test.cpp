@@ -115,7 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"-0x7fffffffffffffff", 1}, Case{"-0x8000000000000000", malformed},
         Case{"0o777777777777777777777", -1}, Case{"0o1000000000000000000000", malformed},
         Case{"0b" + std::string(63, '1'), -1}, Case{"0b1" + std::string(63, '0'), malformed},
-        Case{"0x" + std::string(100, '0') + "1", 1}));
+        Case{"0x" + std::string(100, '0') + "1", 1},
+        // Decimal digits grouped in threes are taken two groups at a time.
+        Case{"1_000_000", 1000000}, Case{"-4_611_686_018_427_387_904", -two_to_the_62},
+        Case{"4_611_686_018_427_387_904", malformed},
+        Case{"461_168_601_842_738_790_3", two_to_the_62 - 1},
+        Case{"18_446_744_073_709_551_616", malformed}, Case{"1_234_567_8", 12345678},
+        Case{"1_234__567", 1234567}, Case{"12_345_67_", 1234567}, Case{"1_234_5678", 12345678},
+        Case{"000_000_000_000_000_000_000_000_001", 1}, Case{"1_234_567_", 1234567},
+        Case{"1_23a_567", malformed}, Case{"1_234_56\r", malformed}));
 
 // Short decimal lines are converted a word at a time, in pairs of digits: every digit in every
 // place of up to five digits, with and without a sign and leading zeros, both ways.
@@ -139,7 +147,7 @@ TEST(IntegerParserTest, NonDigitAnywhereInALongRun) {
       std::string("/:;<=>?", 7) + std::string("\0 a\x10\x19\x80\xb0\xb9\xff", 9);
   for (const std::string& digits :
        {std::string("12345678"), std::string("123456789"), std::string("1234567890123456"),
-        std::string("1234567890123456789")}) {
+        std::string("1234567890123456789"), std::string("1_234_567_890_123_456_789")}) {
     for (const std::string& sign : {std::string(), std::string("-")}) {
       ASSERT_TRUE(parse_whole(sign + digits).has_value());
       for (std::size_t at = 0; at < digits.size(); ++at) {
@@ -150,6 +158,7 @@ TEST(IntegerParserTest, NonDigitAnywhereInALongRun) {
               << "byte " << static_cast<int>(static_cast<unsigned char>(bad)) << " at " << at
               << " of " << line.size();
           for (const auto& result : parse_split(line)) EXPECT_EQ(result, std::nullopt);
+          EXPECT_EQ(stream::parse_whole_line(buffered(line + "\n").data()).line_feed, nullptr);
         }
       }
     }

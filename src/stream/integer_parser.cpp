@@ -9,12 +9,14 @@ namespace stream {
 
 using integer_syntax::can_take_eight_digits;
 using integer_syntax::digit_values;
+using integer_syntax::is_two_groups_of_three;
 using integer_syntax::largest_magnitude;
 using integer_syntax::leading_digit_count;
 using integer_syntax::load_eight;
 using integer_syntax::prefix_base;
 using integer_syntax::value_of;
 using integer_syntax::value_of_leading_digits;
+using integer_syntax::value_of_two_groups;
 using integer_syntax::value_of_up_to_four_digits;
 
 namespace {
@@ -29,6 +31,28 @@ constexpr std::array<std::uint64_t, 9> limits_before_digits = [] {
   return limits;
 }();
 
+// Decimal digits a word at a time: runs of up to eight, then, after a first group of one to
+// three digits, two groups of three a word, as in 1_000_000. Stops where a word no longer fits
+// or could take the value past 64 bits.
+const unsigned char* take_decimal_words(const unsigned char* next, std::uint64_t& value) {
+  const unsigned char* const first = next;
+  for (;;) {
+    const std::uint64_t word = load_eight(next);
+    const unsigned count = leading_digit_count(word);
+    if (count == 0 || value > limits_before_digits[count]) return next;
+    value = value * powers_of_ten[count] + value_of_leading_digits(word, count);
+    next += count;
+    if (count != 8) break;
+  }
+  if (next - first > 3) return next;
+  for (;;) {
+    const std::uint64_t word = load_eight(next);
+    if (!is_two_groups_of_three(word) || value > limits_before_digits[6]) return next;
+    value = value * 1000000 + value_of_two_groups(word);
+    next += 8;
+  }
+}
+
 // Takes digits and underscores up to the first other byte, which a sentinel guarantees.
 // Stops early, at a digit, when the magnitude would pass the base's largest.
 template <unsigned base>
@@ -36,19 +60,10 @@ const unsigned char* take_digits_to_sentinel(const unsigned char* next, std::uin
   constexpr std::uint64_t limit = largest_magnitude(base) / base;
   std::uint64_t value = 0;
   if constexpr (base == 10 && can_take_eight_digits) {
-    for (;;) {
-      const std::uint64_t word = load_eight(next);
-      const unsigned count = leading_digit_count(word);
-      if (count == 0) break;
-      if (value > limits_before_digits[count]) {
-        magnitude = value;
-        return next;
-      }
-      value = value * powers_of_ten[count] + value_of_leading_digits(word, count);
-      next += count;
-      if (count != 8) break;
-    }
-    if (*next != '_') {
+    next = take_decimal_words(next, value);
+    // Mostly the words took the whole run; the bytes from a digit or an underscore on are taken
+    // one at a time.
+    if (*next != '_' && digit_values[*next] >= 10) {
       magnitude = value;
       return next;
     }
@@ -73,8 +88,9 @@ const unsigned char* take_digits_to_sentinel(const unsigned char* next, std::uin
   next += negative;
   unsigned base = 10;
   // A "0" is never the sentinel, so the byte after it can be read.
-  if (*next == '0' && prefix_base(next[1]) != 0) {
-    base = prefix_base(next[1]);
+  const unsigned prefixed = *next == '0' ? prefix_base(next[1]) : 0;
+  if (prefixed != 0) {
+    base = prefixed;
     next += 2;
   }
   if (digit_values[*next] >= base) return {0, nullptr};

@@ -26,21 +26,18 @@ inline constexpr std::array<unsigned char, 256> digit_values = [] {
   return values;
 }();
 
-// The base a prefix letter after a leading zero names, or 0 if the byte names none.
+// The base a prefix letter after a leading zero names, or 0 if the byte names none. A table,
+// where a switch costs a jump through a table of its own.
+inline constexpr std::array<unsigned char, 256> prefix_bases = [] {
+  std::array<unsigned char, 256> bases{};
+  bases['x'] = bases['X'] = 16;
+  bases['o'] = bases['O'] = 8;
+  bases['b'] = bases['B'] = 2;
+  return bases;
+}();
+
 constexpr unsigned prefix_base(unsigned char byte) {
-  switch (byte) {
-    case 'x':
-    case 'X':
-      return 16;
-    case 'o':
-    case 'O':
-      return 8;
-    case 'b':
-    case 'B':
-      return 2;
-    default:
-      return 0;
-  }
+  return prefix_bases[byte];
 }
 
 // The largest magnitude a line of the base can have and still be a value: decimal lines reach
@@ -64,13 +61,17 @@ constexpr std::uint64_t each_byte(std::uint64_t byte) {
   return byte * 0x0101010101010101;
 }
 
-// How many of the word's bytes, from the first, are "0" to "9": a digit's high nibble is 3,
-// and adding 6 leaves it at 3. (A carry out of a later byte cannot reach an earlier one.)
-inline unsigned leading_digit_count(std::uint64_t word) {
+// Non-zero in every byte of the word that is not "0" to "9", zero in every digit before the
+// first such byte: a digit's high nibble is 3, and adding 6 leaves it at 3. (Adding 6 carries
+// only out of a byte that is no digit, and only into a later byte.)
+constexpr std::uint64_t not_digit_bytes(std::uint64_t word) {
   const std::uint64_t high = each_byte(0xF0);
-  const std::uint64_t not_digits =
-      ((word & high) ^ each_byte(0x30)) | (((word + each_byte(0x06)) & high) ^ each_byte(0x30));
-  return static_cast<unsigned>(std::countr_zero(not_digits)) / 8;
+  return ((word & high) ^ each_byte(0x30)) | (((word + each_byte(0x06)) & high) ^ each_byte(0x30));
+}
+
+// How many of the word's bytes, from the first, are "0" to "9".
+inline unsigned leading_digit_count(std::uint64_t word) {
+  return static_cast<unsigned>(std::countr_zero(not_digit_bytes(word))) / 8;
 }
 
 // The value of the word's first `count` bytes, 1 to 8 digits, the first most significant:
@@ -91,6 +92,17 @@ inline std::uint32_t value_of_up_to_four_digits(std::uint64_t word, unsigned cou
   digits = (digits - 0x30303030) << (8 * (4 - count));
   digits = digits * 10 + (digits >> 8);
   return ((digits & 0x00FF00FF) * (1 + (100 << 16))) >> 16;
+}
+
+// Whether the word is "_ddd_ddd": two groups of three digits, as thousands are written.
+constexpr bool is_two_groups_of_three(std::uint64_t word) {
+  constexpr std::uint64_t underscores = 0x000000FF000000FF;
+  return ((not_digit_bytes(word) & ~underscores) | ((word ^ each_byte('_')) & underscores)) == 0;
+}
+
+// The six digits of two groups of three, as one value.
+inline std::uint64_t value_of_two_groups(std::uint64_t word) {
+  return value_of_leading_digits(((word >> 8) & 0xFFFFFF) | ((word >> 16) & 0xFFFFFF000000), 6);
 }
 
 // The value of a line from its sign, base and magnitude, or nothing if it is out of range.
