@@ -129,6 +129,24 @@ double run_batch(const std::string& program, const std::string& input) {
   return seconds_since(start);
 }
 
+// Turns per second of the player and of the floor on the same batch, medians of runs taken in
+// turns.
+struct BatchRates {
+  double player;
+  double floor;
+};
+
+BatchRates run_batches(const std::string& player, const std::string& floor, std::uint64_t turns,
+                       Mix mix) {
+  const std::string input = make_turns(turns, mix);
+  std::vector<double> player_rates, floor_rates;
+  for (int i = 0; i < repeats; ++i) {
+    player_rates.push_back(static_cast<double>(turns) / run_batch(player, input));
+    floor_rates.push_back(static_cast<double>(turns) / run_batch(floor, input));
+  }
+  return {median(player_rates), median(floor_rates)};
+}
+
 // Peak resident set once `answers` answers have come back for what `feed` wrote, taken while
 // the program still waits for more.
 template <typename Feed>
@@ -281,13 +299,8 @@ int main(int argc, char** argv) {
   cache_whole_file(player);
   cache_whole_file(floor);
 
-  const std::uint64_t batch_turns = 1000000;
-  const std::string batch_input = make_turns(batch_turns);
-  std::vector<double> player_rates, floor_rates;
-  for (int i = 0; i < repeats; ++i) {
-    player_rates.push_back(batch_turns / run_batch(player, batch_input));
-    floor_rates.push_back(batch_turns / run_batch(floor, batch_input));
-  }
+  const BatchRates hard_batch = run_batches(player, floor, 1000000, Mix::hard);
+  const BatchRates realistic_batch = run_batches(player, floor, 1000000, Mix::realistic);
 
   std::vector<std::string> lockstep_turns;
   TurnMaker maker(11);
@@ -332,9 +345,10 @@ int main(int argc, char** argv) {
   std::printf("|%s|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(14, '-').c_str(),
               std::string(14, '-').c_str(), std::string(8, '-').c_str(),
               std::string(19, '-').c_str());
-  const double player_rate = median(player_rates), floor_rate = median(floor_rates);
-  row("batch, 1,000,000 turns, hard mix: turns/s", player_rate, floor_rate,
-      floor_rate / player_rate, "<= 1.05");
+  row("batch, 1,000,000 turns, hard mix: turns/s", hard_batch.player, hard_batch.floor,
+      hard_batch.floor / hard_batch.player, "<= 1.05");
+  row("batch, 1,000,000 turns, realistic mix: turns/s", realistic_batch.player,
+      realistic_batch.floor, realistic_batch.floor / realistic_batch.player, "<= 1.05");
   const double player_trip = median(player_medians), floor_trip = median(floor_medians);
   row("lockstep round trip, hard mix, median: us", player_trip, floor_trip,
       player_trip / floor_trip, "<= 1.03");
