@@ -26,3 +26,11 @@ inline std::vector<std::string> decimal_lines() {
   }
   return lines;
 }
+
+// The lines one after another, each ending in its line feed, as the input stream holds them: a
+// NUL sentinel after the last, and room to read a word past it.
+inline std::string in_buffer(const std::vector<std::string>& lines) {
+  std::string buffer;
+  for (const std::string& line : lines) buffer += line + '\n';
+  return buffer + std::string(9, '\0');
+}

@@ -1,5 +1,6 @@
-// The integer parser on a realistic mix of lines, and beside std::from_chars and strtoll on
-// the decimal lines of the same mix (the only ones they can read).
+// The integer parser on the suite's hard mix of lines, and beside std::from_chars and strtoll on
+// the decimal lines of the same mix (the only ones they can read): the resumable parser line by
+// line, and the whole-line parse in a buffer as the player holds its input.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -35,6 +36,36 @@ void integer_parser_decimal(benchmark::State& state) {
   run(state, decimal_lines(), parse_line);
 }
 
+// The whole-line parse that the player uses for every line whose line feed is buffered, and
+// std::from_chars on the same buffer, line after line.
+void whole_line_decimal(benchmark::State& state) {
+  const std::vector<std::string> lines = decimal_lines();
+  const std::string buffer = in_buffer(lines);
+  for (auto _ : state) {
+    const char* next = buffer.data();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const stream::WholeLine line = stream::parse_whole_line(next);
+      benchmark::DoNotOptimize(line.value);
+      next = line.line_feed + 1;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+
+void from_chars_decimal_in_buffer(benchmark::State& state) {
+  const std::vector<std::string> lines = decimal_lines();
+  const std::string buffer = in_buffer(lines);
+  for (auto _ : state) {
+    const char* next = buffer.data();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      long long value = 0;
+      next = std::from_chars(next, buffer.data() + buffer.size(), value).ptr + 1;
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+
 void from_chars_decimal(benchmark::State& state) {
   run(state, decimal_lines(), [](const std::string& line) {
     long long value = 0;
@@ -51,6 +82,8 @@ void strtoll_decimal(benchmark::State& state) {
 BENCHMARK(integer_parser_mixed);
 BENCHMARK(integer_parser_decimal);
 BENCHMARK(from_chars_decimal);
+BENCHMARK(whole_line_decimal);
+BENCHMARK(from_chars_decimal_in_buffer);
 BENCHMARK(strtoll_decimal);
 
 }  // namespace
