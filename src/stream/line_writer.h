@@ -31,16 +31,23 @@ class LineWriter {
   // Writes out every pending byte. A refused write fails and keeps the bytes it did not take.
   MaybeFailure flush() {
     if (begin_ == end_) return {};
+    return flush_pending(begin_, end_);
+  }
+
+ private:
+  // Writes out the pending bytes from `begin` to `end`, which are begin_ and end_: passed, so
+  // that a caller that has just put bytes through a char pointer, which may alias anything,
+  // need not load them again.
+  MaybeFailure flush_pending(std::size_t begin, std::size_t end) {
     // Nearly always the system takes the whole line at once; all else is out of line.
-    const IoResult result = system_.write(descriptor_, buffer_ + begin_, end_ - begin_);
-    if (result.count != end_ - begin_) [[unlikely]] {
+    const IoResult result = system_.write(descriptor_, buffer_ + begin, end - begin);
+    if (result.count != end - begin) [[unlikely]] {
       return flush_rest(result);
     }
     begin_ = end_ = 0;
     return {};
   }
 
- private:
   MaybeFailure put(std::string_view text);
   MaybeFailure flush_rest(IoResult result);
   IoResult write_after_refusal(int error);
@@ -55,17 +62,19 @@ class LineWriter {
 template <std::size_t head_room, typename NumberText>
 MaybeFailure LineWriter::write_line(const char (&head)[head_room], const NumberText& number) {
   constexpr std::size_t head_size = head_room - 1;  // without the literal's NUL
-  if (head_size + DecimalText::room < capacity - end_) [[likely]] {
+  const std::size_t begin = begin_;
+  const std::size_t end = end_;
+  if (head_size + DecimalText::room < capacity - end) [[likely]] {
     // Copies of fixed sizes, which the compiler turns into a few moves. The number's whole room
     // goes: what follows its text is overwritten by the line feed or lies past the pending
     // bytes.
-    char* const line = buffer_ + end_;
+    const std::size_t size = head_size + number.view().size();
+    char* const line = buffer_ + end;
     std::copy_n(head, head_size, line);
     std::copy_n(number.room_data(), DecimalText::room, line + head_size);
-    const std::size_t size = head_size + number.view().size();
     line[size] = '\n';
-    end_ += size + 1;
-    return flush();
+    end_ = end + size + 1;
+    return flush_pending(begin, end + size + 1);
   }
   return write_line({std::string_view(head, head_size), number.view()});
 }
