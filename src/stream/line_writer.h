@@ -73,8 +73,9 @@ MaybeFailure LineWriter::write_line(const char (&head)[head_room], const NumberT
     std::copy_n(head, head_size, line);
     std::copy_n(number.room_data(), DecimalText::room, line + head_size);
     line[size] = '\n';
-    end_ = end + size + 1;
-    return flush_pending(begin, end + size + 1);
+    const std::size_t line_end = end + size + 1;
+    end_ = line_end;
+    return flush_pending(begin, line_end);
   }
   return write_line({std::string_view(head, head_size), number.view()});
 }
