@@ -23,10 +23,9 @@ MaybeFailure InputStream::receive_more() {
 }
 
 // Empties the buffer of the current line's bytes, all of which the sink has taken, so that the
-// line goes on in a later piece. Never fails: the line goes on.
+// line goes on in a later piece. Returns no failure: the line goes on.
 MaybeFailure InputStream::give_up_taken_piece() {
-  begin_ = scanned_ = 0;
-  mark_end(0);
+  begin_ = scanned_ = end_ = 0;
   line_started_ = true;
   return {};
 }
@@ -34,7 +33,7 @@ MaybeFailure InputStream::give_up_taken_piece() {
 void InputStream::move_unread_to_front() {
   if (begin_ == 0) return;
   std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
-  mark_end(end_ - begin_);
+  end_ -= begin_;
   scanned_ -= begin_;
   begin_ = 0;
 }
@@ -48,7 +47,7 @@ MaybeFailure InputStream::read_more() {
   } while (result.error == EINTR);
   if (result.error != 0) return Failure::refused(result.error);
   if (result.count == 0) return Failure::end_of_input();
-  mark_end(end_ + result.count);
+  end_ += result.count;
   return {};
 }
 

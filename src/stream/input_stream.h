@@ -12,8 +12,12 @@ class InputStream {
  public:
   static constexpr std::size_t capacity = 65536;
 
-  // Constant: a static stream is set up at compile time, its buffer zeros, so that the NUL that
-  // follows the unread bytes is in place before the first read.
+  // Bytes past the received ones that can always be read, for a reader that loads a word at a
+  // time; they are no part of the input.
+  static constexpr std::size_t readable_past_end = 16;
+
+  // Constant: a static stream is set up at compile time, its buffer in zeroed memory that is
+  // not touched until the first read.
   constexpr InputStream(SystemCalls& system, int descriptor)
       : system_(system), descriptor_(descriptor) {}
   InputStream(const InputStream&) = delete;
@@ -28,21 +32,14 @@ class InputStream {
   template <typename Sink>
   MaybeFailure read_line(Sink& sink);
 
-  // The unread bytes, for a parser that takes a whole buffered line in place. A NUL that is
-  // not part of the input follows them (a sentinel), and the eight bytes from anywhere up to
-  // it can be read.
-  const char* unread() const { return buffer_ + begin_; }
-  // Consumes the unread bytes before `next`: whole lines, each with its line feed.
-  void consume_until(const char* next) { begin_ = static_cast<std::size_t>(next - buffer_); }
+  // The bytes received and not yet read, for a reader that takes whole lines where they lie;
+  // readable_past_end more bytes after them can be read.
+  const char* buffered_begin() const { return buffer_ + begin_; }
+  const char* buffered_end() const { return buffer_ + end_; }
+  // Marks the buffered bytes before `next` as read: whole lines, each with its line feed.
+  void skip_to(const char* next) { begin_ = static_cast<std::size_t>(next - buffer_); }
 
  private:
-  // Room for the sentinel and for reading a word from it.
-  static constexpr std::size_t word_overhang = 8;
-
-  void mark_end(std::size_t end) {
-    end_ = end;
-    buffer_[end_] = '\0';
-  }
   MaybeFailure receive_more();
   MaybeFailure give_up_taken_piece();
   void move_unread_to_front();
@@ -54,7 +51,7 @@ class InputStream {
   std::size_t scanned_ = 0;    // while a line is read: its bytes before this went to the sink
   std::size_t end_ = 0;        // one past the last byte received
   bool line_started_ = false;  // some of the current line has left the buffer
-  char buffer_[capacity + word_overhang] = {};
+  char buffer_[capacity + readable_past_end] = {};
 };
 
 template <typename Sink>

@@ -1,0 +1,46 @@
+#include "read_integers.h"
+
+#include <optional>
+
+#include "fast_path.h"
+#include "integer_parser.h"
+
+namespace stream {
+
+namespace {
+
+// A line that the fast path left: judged by the definition, from its buffered bytes on and
+// then as it arrives, in pieces.
+MaybeFailure read_by_definition(InputStream& input, std::int64_t& value) {
+  IntegerParser parser;
+  if (const MaybeFailure failure = input.read_line(parser)) return failure;
+  const std::optional<std::int64_t> parsed = parser.finish();
+  if (!parsed) return Failure::malformed_value();
+  value = *parsed;
+  return {};
+}
+
+}  // namespace
+
+MaybeFailure read_integers(InputStream& input, std::span<std::int64_t> values) {
+  // Nearly every line is buffered whole and of the common shape: the fast path takes it where
+  // it lies, and the stream learns how far the lines went only when another reader needs it.
+  const char* next = input.buffered_begin();
+  const char* end = input.buffered_end();
+  for (std::int64_t& value : values) {
+    const FastLine line = take_common_line(next, end);
+    if (line.next != nullptr) [[likely]] {
+      value = line.value;
+      next = line.next;
+      continue;
+    }
+    input.skip_to(next);
+    if (const MaybeFailure failure = read_by_definition(input, value)) return failure;
+    next = input.buffered_begin();
+    end = input.buffered_end();
+  }
+  input.skip_to(next);
+  return {};
+}
+
+}  // namespace stream
