@@ -119,14 +119,30 @@ TEST_F(InputStreamTest, LastLineWithoutLineFeedThatFillsTheBufferExactly) {
   EXPECT_EQ(ending_of_next_line(), end_of_input());
 }
 
-TEST_F(InputStreamTest, FullBufferAfterUnreadBytesWereMovedToTheFront) {
-  // The second line starts mid-buffer and fills it exactly once moved to the front.
+// A line that starts mid-buffer is moved to the front and read on into the free space; only a
+// buffer full of it gives it up as a piece. Each read asks for exactly the free space.
+TEST(InputStreamFullBufferTest, LineThatStartedMidBuffer) {
   const std::string second(65536, '9');
-  system.script_reads(
-      {Script::deliver("1\n" + second.substr(0, 10)), Script::deliver(second.substr(10) + "\n")});
-  EXPECT_EQ(read_line(), "1");
-  EXPECT_EQ(read_line(), second);
-  EXPECT_EQ(system.read_sizes, (std::vector<std::size_t>{65536, 65526, 65536}));
+  const struct {
+    std::size_t first_read_part;  // of the second line, in the first read with "1\n"
+    std::vector<std::size_t> read_sizes;
+  } cases[] = {
+      {10, {65536, 65526, 65536}},
+      // The first read fills the buffer: the line is moved, not given up, and 2 bytes are asked.
+      {65534, {65536, 2, 65536}},
+  };
+  for (const auto& [part, sizes] : cases) {
+    ScriptedSystemCalls system;
+    auto input = std::make_unique<InputStream>(system, 0);
+    system.script_reads({Script::deliver("1\n" + second.substr(0, part)),
+                         Script::deliver(second.substr(part) + "\n")});
+    LineCollector first, rest;
+    EXPECT_EQ(ending_of(input->read_line(first)), without_failure());
+    EXPECT_EQ(ending_of(input->read_line(rest)), without_failure());
+    EXPECT_EQ(first.line, "1");
+    EXPECT_EQ(rest.line, second);
+    EXPECT_EQ(system.read_sizes, sizes) << part;
+  }
 }
 
 TEST_F(InputStreamTest, EmptyInput) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "stream/fast_path.h"
+
 namespace {
 
 using stream::IntegerParser;
@@ -52,23 +54,36 @@ TEST_P(IntegerParserTest, GivesTheValueOrRejects) {
   EXPECT_EQ(parse_whole(GetParam().line), GetParam().value);
 }
 
-// The line where it lies in a buffer, as the input stream keeps it: a NUL sentinel after the
-// buffered bytes, and room to read a word from anywhere before it.
-std::string buffered(const std::string& bytes) {
-  return bytes + std::string(9, '\0');
-}
+// `bytes` as the input stream holds them: sixteen readable bytes follow, which are no part of
+// the input. They read as more digits and a line feed, so that a fast path that looks past the
+// buffered bytes takes a line it must not.
+struct InBuffer {
+  explicit InBuffer(const std::string& bytes)
+      : storage(bytes + "1234567\n1234567\n"), size(bytes.size()) {}
 
-TEST_P(IntegerParserTest, OnePassInTheBufferGivesWhatThePiecesGive) {
-  const std::string buffer = buffered(GetParam().line + "\n7\n");
-  const stream::WholeLine line = stream::parse_whole_line(buffer.data());
-  if (GetParam().value) {
-    EXPECT_EQ(line.line_feed, buffer.data() + GetParam().line.size());
-    EXPECT_EQ(line.value, *GetParam().value);
-  } else {
-    EXPECT_EQ(line.line_feed, nullptr);  // left to the resumable parser, which rejects it
+  stream::FastLine fast_path() const {
+    return stream::take_common_line(storage.data(), storage.data() + size);
   }
-  // Without its line feed in the buffer, the line is not complete and is left alone.
-  EXPECT_EQ(stream::parse_whole_line(buffered(GetParam().line).data()).line_feed, nullptr);
+  const char* after(std::size_t count) const { return storage.data() + count; }
+
+  std::string storage;
+  std::size_t size;
+};
+
+TEST_P(IntegerParserTest, FastPathTakesOnlyWhatTheDefinitionAccepts) {
+  const std::string& line = GetParam().line;
+  const std::string digits = line.substr(line.starts_with('-'));
+  const bool common_shape = !digits.empty() && digits.size() <= 19 &&
+                            digits.find_first_not_of("0123456789") == std::string::npos;
+  const InBuffer buffer(line + "\n7\n");
+  const stream::FastLine taken = buffer.fast_path();
+  if (common_shape && GetParam().value) {
+    EXPECT_EQ(taken.next, buffer.after(line.size() + 1));
+    EXPECT_EQ(taken.value, *GetParam().value);
+  } else {
+    EXPECT_EQ(taken.next, nullptr);  // left to the definition
+  }
+  EXPECT_EQ(InBuffer(line).fast_path().next, nullptr);
 }
 
 TEST_P(IntegerParserTest, PiecesGiveWhatTheWholeLineGives) {
@@ -116,7 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"0o777777777777777777777", -1}, Case{"0o1000000000000000000000", malformed},
         Case{"0b" + std::string(63, '1'), -1}, Case{"0b1" + std::string(63, '0'), malformed},
         Case{"0x" + std::string(100, '0') + "1", 1},
-        // Decimal digits grouped in threes are taken two groups at a time.
+        // Where the fast path's words turn: 7, 8, 16 and 19 digits, and 20, which it leaves.
+        Case{"1234567", 1234567}, Case{"-12345678", -12345678},
+        Case{"1234567890123456", 1234567890123456}, Case{"12345678901234567", 12345678901234567},
+        Case{"-0000000000000000005", -5}, Case{"00000000000000000005", 5},
+        Case{"9999999999999999999", malformed}, Case{"-4611686018427387904_", -two_to_the_62},
+        // Decimal digits grouped in threes, as thousands are written.
         Case{"1_000_000", 1000000}, Case{"-4_611_686_018_427_387_904", -two_to_the_62},
         Case{"4_611_686_018_427_387_904", malformed},
         Case{"461_168_601_842_738_790_3", two_to_the_62 - 1},
@@ -131,10 +151,10 @@ TEST(IntegerParserTest, EveryShortDecimalLine) {
   for (int value = -99999; value <= 99999; ++value) {
     const std::string digits = std::to_string(value < 0 ? -value : value);
     for (const std::string& line : {std::to_string(value), (value < 0 ? "-0" : "0") + digits}) {
-      const std::string in_buffer = buffered(line + "\n");
-      const stream::WholeLine whole = stream::parse_whole_line(in_buffer.data());
-      ASSERT_EQ(whole.line_feed, in_buffer.data() + line.size()) << line;
-      ASSERT_EQ(whole.value, value) << line;
+      const InBuffer buffer(line + "\n");
+      const stream::FastLine taken = buffer.fast_path();
+      ASSERT_EQ(taken.next, buffer.after(line.size() + 1)) << line;
+      ASSERT_EQ(taken.value, value) << line;
       ASSERT_EQ(parse_whole(line), value) << line;
     }
   }
@@ -158,7 +178,7 @@ TEST(IntegerParserTest, NonDigitAnywhereInALongRun) {
               << "byte " << static_cast<int>(static_cast<unsigned char>(bad)) << " at " << at
               << " of " << line.size();
           for (const auto& result : parse_split(line)) EXPECT_EQ(result, std::nullopt);
-          EXPECT_EQ(stream::parse_whole_line(buffered(line + "\n").data()).line_feed, nullptr);
+          EXPECT_EQ(InBuffer(line + "\n").fast_path().next, nullptr);
         }
       }
     }

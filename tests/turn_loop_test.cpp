@@ -36,6 +36,19 @@ TEST_F(TurnLoopTest, TurnsThenEndOfInput) {
             "Fatal error: exception End_of_file\n");
 }
 
+// The turn number's text grows a digit at 10, 100 and 1000, where a counter kept as text must
+// carry through every digit.
+TEST_F(TurnLoopTest, TurnNumbersCarryThroughEveryDigit) {
+  std::string input, expected_log = "Start\n";
+  for (int turn = 1; turn <= 1001; ++turn) {
+    input += one_turn;
+    expected_log += "tour = " + std::to_string(turn) + "\ntarget = 1\n";
+  }
+  system.script_reads({Script::deliver(input)});
+  play();
+  EXPECT_EQ(system.written[2], expected_log + "tour = 1002\nFatal error: exception End_of_file\n");
+}
+
 TEST_F(TurnLoopTest, EveryKindOfFailureHasItsLine) {
   const std::vector<std::pair<Script::Step, std::string>> cases = {
       {Script::deliver("1\n2\n0x\n"), "Failure(\"int_of_string\")"},

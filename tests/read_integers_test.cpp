@@ -1,0 +1,130 @@
+#include "stream/read_integers.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "failure_ending.h"
+#include "line_collector.h"
+#include "scripted_system_calls.h"
+
+namespace {
+
+using Script = ScriptedSystemCalls;
+using Values = std::array<std::int64_t, 8>;
+
+class ReadIntegersTest : public testing::Test {
+ protected:
+  Ending ending_of_read() {
+    Values values{};
+    return ending_of(stream::read_integers(*input, values));
+  }
+
+  Values read() {
+    Values values{};
+    EXPECT_EQ(ending_of(stream::read_integers(*input, values)), without_failure());
+    return values;
+  }
+
+  std::string next_line() {
+    LineCollector collector;
+    EXPECT_EQ(ending_of(input->read_line(collector)), without_failure());
+    return collector.line;
+  }
+
+  ScriptedSystemCalls system;
+  std::unique_ptr<stream::InputStream> input = std::make_unique<stream::InputStream>(system, 0);
+};
+
+TEST_F(ReadIntegersTest, ConvertsEachLineInOrder) {
+  system.script_reads({Script::deliver("1\n-2\n0x10\n0b1\n0o7\n1_0\n7\n8\n9\n")});
+  EXPECT_EQ(read(), (Values{1, -2, 16, 1, 7, 10, 7, 8}));
+  EXPECT_EQ(next_line(), "9");
+}
+
+// The fast path takes the lines before line k where they lie; line k it leaves, because of its
+// shape or because it is not whole in the buffer, and the definition reads it from where the
+// fast path stopped. The lines after it are again the fast path's.
+TEST(ReadIntegersHandOverTest, AfterAnyNumberOfFastLines) {
+  for (int k = 0; k < 8; ++k) {
+    for (const bool split_by_a_read : {false, true}) {
+      std::string before, after;
+      Values expected{};
+      for (int i = 0; i < 8; ++i) expected[i] = i < k ? i + 1 : i == k ? 1234 : -100 - i;
+      for (int i = 0; i < k; ++i) before += std::to_string(expected[i]) + "\n";
+      for (int i = k + 1; i < 8; ++i) after += std::to_string(expected[i]) + "\n";
+      ScriptedSystemCalls system;
+      auto input = std::make_unique<stream::InputStream>(system, 0);
+      if (split_by_a_read) {
+        system.script_reads(
+            {Script::deliver(before + "12"), Script::deliver("34\n" + after + "5\n")});
+      } else {
+        system.script_reads({Script::deliver(before + "0x4d2\n" + after + "5\n")});
+      }
+      Values values{};
+      EXPECT_EQ(ending_of(stream::read_integers(*input, values)), without_failure());
+      EXPECT_EQ(values, expected) << "line " << k << (split_by_a_read ? " split by a read" : "");
+      LineCollector collector;
+      EXPECT_EQ(ending_of(input->read_line(collector)), without_failure());
+      EXPECT_EQ(collector.line, "5") << "line " << k;
+    }
+  }
+}
+
+TEST_F(ReadIntegersTest, StopsAtTheFirstLineThatFails) {
+  const std::vector<std::pair<std::string, std::string>> malformed_then_next = {
+      {"1\n2\n3 \n4\n", "4"},                    // a blank after the digits
+      {"1\n2\n99999999999999999999\n4\n", "4"},  // decimal, out of range
+      {"1\n2\n3\n4\n5\n6\n7\n\n9\n", "9"},       // the empty eighth line
+      {"-\n2\n", "2"},
+  };
+  for (const auto& [lines, next] : malformed_then_next) {
+    ScriptedSystemCalls calls;
+    auto stream = std::make_unique<stream::InputStream>(calls, 0);
+    calls.script_reads({Script::deliver(lines)});
+    Values values{};
+    EXPECT_EQ(ending_of(stream::read_integers(*stream, values)),
+              failure(stream::Failure::Kind::malformed_value))
+        << lines;
+    LineCollector collector;
+    EXPECT_EQ(ending_of(stream->read_line(collector)), without_failure());
+    EXPECT_EQ(collector.line, next) << lines;
+  }
+}
+
+TEST_F(ReadIntegersTest, EndOfInputInsideATurn) {
+  system.script_reads({Script::deliver("1\n2\n3\n4\n5\n")});
+  EXPECT_EQ(ending_of_read(), end_of_input());
+}
+
+TEST_F(ReadIntegersTest, LastLineWithoutLineFeedCompletesTheTurn) {
+  system.script_reads({Script::deliver("1\n2\n3\n4\n5\n6\n7\n42")});
+  EXPECT_EQ(read(), (Values{1, 2, 3, 4, 5, 6, 7, 42}));
+  EXPECT_EQ(ending_of_read(), end_of_input());
+}
+
+TEST_F(ReadIntegersTest, LineAcrossReadsAndLongerThanTheBuffer) {
+  const std::string zeros(65536, '0');
+  system.script_reads(
+      {Script::deliver("1\n2\n3\n4\n5\n6\n7\n"), Script::deliver(zeros), Script::deliver("5\n")});
+  EXPECT_EQ(read(), (Values{1, 2, 3, 4, 5, 6, 7, 5}));
+}
+
+TEST_F(ReadIntegersTest, TwoTurnsFromOneRead) {
+  system.script_reads(
+      {Script::deliver("1\n2\n3\n4\n5\n6\n7\n8\n-1\n-2\n-3\n-4\n-5\n-6\n-7\n-8\n")});
+  EXPECT_EQ(read(), (Values{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(read(), (Values{-1, -2, -3, -4, -5, -6, -7, -8}));
+  EXPECT_EQ(system.read_sizes, std::vector<std::size_t>{65536});
+}
+
+TEST_F(ReadIntegersTest, ReadErrorWinsOverAMalformedStartOfLine) {
+  // The verdict on a line waits for its end, so a read error inside it is what counts.
+  system.script_reads({Script::deliver("x"), Script::fail(EIO)});
+  EXPECT_EQ(ending_of_read(), system_error(EIO));
+}
+
+}  // namespace
