@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "stream/input_stream.h"
 #include "turn_maker.h"
 
-// The lines of 1,000 turns of the suite's varied valid input, each without its line feed.
+// The lines of 1,000 turns of the suite's hard mix, each without its line feed.
 inline std::vector<std::string> mixed_lines() {
   TurnMaker maker(3);
   std::string text;
@@ -27,10 +28,20 @@ inline std::vector<std::string> decimal_lines() {
   return lines;
 }
 
-// The lines one after another, each ending in its line feed, as the input stream holds them: a
-// NUL sentinel after the last, and room to read a word past it.
-inline std::string in_buffer(const std::vector<std::string>& lines) {
-  std::string buffer;
-  for (const std::string& line : lines) buffer += line + '\n';
-  return buffer + std::string(9, '\0');
+// Lines one after another, each ending in its line feed, as the input stream holds them.
+struct LineBuffer {
+  std::string bytes;  // the lines, then bytes that are no part of them
+  std::size_t size;   // of the lines alone
+
+  const char* begin() const { return bytes.data(); }
+  const char* end() const { return bytes.data() + size; }
+};
+
+// Followed by as many readable bytes as the input stream keeps past its received ones, which
+// the fast path needs for its word loads.
+inline LineBuffer in_buffer(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + '\n';
+  const std::size_t size = bytes.size();
+  return {bytes + std::string(stream::InputStream::readable_past_end, '\0'), size};
 }

@@ -1,6 +1,6 @@
 // The integer parser on the suite's hard mix of lines, and beside std::from_chars and strtoll on
 // the decimal lines of the same mix (the only ones they can read): the resumable parser line by
-// line, and the whole-line parse in a buffer as the player holds its input.
+// line, and the fast path in a buffer as the player holds its input.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "line_mix.h"
+#include "stream/fast_path.h"
 #include "stream/integer_parser.h"
 
 namespace {
@@ -36,17 +37,17 @@ void integer_parser_decimal(benchmark::State& state) {
   run(state, decimal_lines(), parse_line);
 }
 
-// The whole-line parse that the player uses for every line whose line feed is buffered, and
-// std::from_chars on the same buffer, line after line.
-void whole_line_decimal(benchmark::State& state) {
+// The fast path, which the player tries first on every buffered line, and std::from_chars on
+// the same buffer, line after line. Every decimal line of the mix has the common shape.
+void fast_path_decimal(benchmark::State& state) {
   const std::vector<std::string> lines = decimal_lines();
-  const std::string buffer = in_buffer(lines);
+  const LineBuffer buffer = in_buffer(lines);
   for (auto _ : state) {
-    const char* next = buffer.data();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const stream::WholeLine line = stream::parse_whole_line(next);
+    for (const char* next = buffer.begin(); next != buffer.end();) {
+      const stream::FastLine line = stream::take_common_line(next, buffer.end());
+      if (line.next == nullptr) std::abort();
       benchmark::DoNotOptimize(line.value);
-      next = line.line_feed + 1;
+      next = line.next;
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
@@ -54,12 +55,11 @@ void whole_line_decimal(benchmark::State& state) {
 
 void from_chars_decimal_in_buffer(benchmark::State& state) {
   const std::vector<std::string> lines = decimal_lines();
-  const std::string buffer = in_buffer(lines);
+  const LineBuffer buffer = in_buffer(lines);
   for (auto _ : state) {
-    const char* next = buffer.data();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (const char* next = buffer.begin(); next != buffer.end();) {
       long long value = 0;
-      next = std::from_chars(next, buffer.data() + buffer.size(), value).ptr + 1;
+      next = std::from_chars(next, buffer.end(), value).ptr + 1;
       benchmark::DoNotOptimize(value);
     }
   }
@@ -82,7 +82,7 @@ void strtoll_decimal(benchmark::State& state) {
 BENCHMARK(integer_parser_mixed);
 BENCHMARK(integer_parser_decimal);
 BENCHMARK(from_chars_decimal);
-BENCHMARK(whole_line_decimal);
+BENCHMARK(fast_path_decimal);
 BENCHMARK(from_chars_decimal_in_buffer);
 BENCHMARK(strtoll_decimal);
 

@@ -53,7 +53,8 @@ class TurnMaker {
       case 1:
         return highest;
       case 2:
-        return static_cast<std::int64_t>(next() >> 2) + lowest;  // anywhere in range
+        // 2^63 values from the lowest up: anywhere in range.
+        return static_cast<std::int64_t>(next() >> 1) + lowest;
       default:
         return static_cast<std::int64_t>(next() % 2001) - 1000;
     }
