@@ -55,10 +55,9 @@ stream::MaybeFailure write_fatal_error_line(stream::LineWriter& log, FailureText
   return log.write_line({"Fatal error: exception ", text.name, "(\"", text.carried, "\")"});
 }
 
-// Each stream gets its own try at what a refused write left pending, standard output first as
-// it was written first: a stream that refused once may take it now, and the fatal-error line
-// then still gets a try of its own instead of failing with the leftovers. A refusal here
-// changes nothing, so each is dropped.
+// Standard output, then standard error, gets one more try at what a refused write left pending:
+// a stream that refused once may take it now, and the fatal-error line then gets a try of its
+// own instead of failing with the leftovers. A refusal here changes nothing, so each is dropped.
 void report(const stream::Failure& failure, stream::LineWriter& output, stream::LineWriter& log) {
   static_cast<void>(output.flush());
   static_cast<void>(log.flush());

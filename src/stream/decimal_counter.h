@@ -8,7 +8,7 @@
 namespace stream {
 
 // A count from zero up, kept as its decimal text and counted up in place: the next text costs a
-// digit or two, where writing a number afresh costs a division per two digits.
+// digit or two, where the text of a number made afresh costs its whole conversion.
 class DecimalCounter {
  public:
   // The last digit goes up by one; a 9 turns to 0 and carries to the digit before. When every

@@ -9,14 +9,25 @@ namespace stream {
 
 namespace {
 
-// 1 to 8 digits for a magnitude below 10^8. 1233 / 4096 is just above log10(2), so the bit
-// width gives the count or one less, and one comparison tells which (the integer log10 of Sean
-// Anderson's "Bit Twiddling Hacks").
+// 1 to 8 digits for a magnitude below 10^8. A number of bit width w has w * log10(2) digits or
+// one more, rounded down; 1233 / 4096 = 0.301025 is just below log10(2) = 0.301030, close
+// enough that the estimate stays the count or one less for every width up to 64, and one
+// comparison with a power of ten tells which (the integer log10 of Sean Anderson's "Bit
+// Twiddling Hacks"). Example: 999 has width 10, 10 * 1233 >> 12 = 3, and 999 < 10^3: 3 digits.
 unsigned digit_count(std::uint32_t magnitude) {
   const std::uint32_t at_least_one = magnitude | 1;
   const auto estimate = static_cast<unsigned>(std::bit_width(at_least_one) * 1233 >> 12);
   return estimate + (at_least_one >= powers_of_ten[estimate]);
 }
+
+// Division by 100 and by 10 as a multiplication and a shift, by the rounded-up reciprocal:
+// (x * ceil(2^k / d)) >> k is x / d while the error x * (ceil(2^k / d) - 2^k / d) / 2^k stays
+// below 1 / d, so for the sizes used here:
+//   x / 100 = (x * 10486) >> 20, as 10486 = ceil(2^20 / 100), for x < 43699, so every x < 10^4;
+//   x / 100 = (x * 5243) >> 19, as 5243 = ceil(2^19 / 100), for x < 43699, so every x < 10^4;
+//   x / 10 = (x * 103) >> 10, as 103 = ceil(2^10 / 10), for x < 179, so every pair below 100.
+// Example: 9999 * 10486 >> 20 = 99 and 99 * 103 >> 10 = 9. The products stay inside their
+// lanes: 9999 * 10486 < 2^32 and 99 * 103 < 2^16.
 
 // The eight digits of a number below 10^8, leading zeros and all, as eight bytes of a word,
 // the first digit lowest: the halves, quarters and single digits are split off in all lanes
@@ -27,7 +38,7 @@ std::uint64_t eight_digits(std::uint32_t value) {
   const std::uint64_t pairs = high_pairs | ((halves - high_pairs * 100) << 16);
   const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;  // x / 10
   const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
-  return digits + 0x3030303030303030;
+  return digits + 0x3030303030303030;  // "0" is 0x30
 }
 
 // The same for the four digits of a number below 10^4, in a 32-bit word.
@@ -38,7 +49,9 @@ std::uint32_t four_digits(std::uint32_t value) {
   return (tens | ((pairs - tens * 10) << 8)) + 0x30303030;
 }
 
-// Puts the word's bytes from `out` on, the lowest first, whatever the machine's byte order.
+// Puts the word's bytes from `out` on, the lowest first, whatever the machine's byte order. A
+// byte loop would do on any machine, but GCC 12 stores it a byte at a time, so little-endian
+// machines copy the word whole; the cross-built tests run the loop on a big-endian one.
 template <typename Word>
 void put_bytes(char* out, Word bytes) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -68,8 +81,8 @@ DecimalText::DecimalText(std::int64_t value) {
   const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
   char* out = text_;
   if (value < 0) *out++ = '-';
-  // Up to 19 digits: at most 3, then 8 and 8. Every eight bytes put fit the room, which the
-  // bytes past the text leave zeros or digits the size does not count.
+  // Up to 19 digits: at most 3, then 8 and 8. Every word put stays inside the room; what it
+  // puts past the text is not counted by the size.
   constexpr std::uint64_t ten_to_the_8 = 100000000;
   if (magnitude < ten_to_the_8) {
     out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude));

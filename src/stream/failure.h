@@ -37,8 +37,8 @@ class Failure {
 
 // What a stream call that may fail returns: nothing when it went well, else its failure. Used
 // as std::optional<Failure> would be, but kept in one integer that is zero for nothing, so that
-// each check is one test of a register: the optional's twelve bytes cost a turn about a dozen
-// instructions more, and a struct of flag, kind and error number half that.
+// each check is one test of a register, where the optional's twelve bytes go through the stack
+// (doc/design.md has the measurement).
 class [[nodiscard]] MaybeFailure {
  public:
   constexpr MaybeFailure() noexcept = default;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "integer_parser.h"
@@ -75,24 +76,26 @@ inline std::optional<std::int64_t> value_of(bool negative, unsigned base, std::u
 }
 
 // Up to eight decimal digits at a time, the SWAR technique of Lemire's fast_float and simdjson.
-// The eight bytes make one word with the first byte lowest, whatever the machine's byte order:
-// compilers turn this into one load, with a byte swap where the machine is big-endian.
+// The eight bytes make one word with the first byte lowest, whatever the machine's byte order.
+// The byte loop would do on any machine, but GCC 12 at -O2 keeps it a loop, so little-endian
+// machines copy the word whole; the cross-built tests run the loop on a big-endian one.
 inline std::uint64_t load_eight(const unsigned char* bytes) {
   std::uint64_t word = 0;
-  for (std::size_t i = 0; i < 8; ++i) word |= std::uint64_t{bytes[i]} << (8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, bytes, sizeof word);
+  } else {
+    for (std::size_t i = 0; i < 8; ++i) word |= std::uint64_t{bytes[i]} << (8 * i);
+  }
   return word;
-}
-
-constexpr std::uint64_t each_byte(std::uint64_t byte) {
-  return byte * 0x0101010101010101;
 }
 
 // Non-zero in every byte of the word that is not "0" to "9", zero in every digit before the
 // first such byte: a digit's high nibble is 3, and adding 6 leaves it at 3. (Adding 6 carries
 // only out of a byte that is no digit, and only into a later byte.)
 constexpr std::uint64_t not_digit_bytes(std::uint64_t word) {
-  const std::uint64_t high = each_byte(0xF0);
-  return ((word & high) ^ each_byte(0x30)) | (((word + each_byte(0x06)) & high) ^ each_byte(0x30));
+  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0;
+  constexpr std::uint64_t digit_high = 0x3030303030303030;  // "0" to "9" are 0x30 to 0x39
+  return ((word & high) ^ digit_high) | (((word + 0x0606060606060606) & high) ^ digit_high);
 }
 
 // How many of the word's bytes, from the first, are "0" to "9": 0 to 8.
@@ -103,7 +106,7 @@ constexpr unsigned leading_digit_count(std::uint64_t word) {
 // The value of the word's first `count` bytes, 1 to 8 digits, the first most significant:
 // shifted to the top with zeros below, then joined in pairs, fours and all eight.
 constexpr std::uint64_t value_of_leading_digits(std::uint64_t word, unsigned count) {
-  word = (word - each_byte('0')) << (8 * (8 - count));
+  word = (word - 0x3030303030303030) << (8 * (8 - count));
   word = word * 10 + (word >> 8);
   constexpr std::uint64_t mask = 0x000000FF000000FF;
   constexpr std::uint64_t mul1 = 100 + (1000000ULL << 32);
