@@ -11,6 +11,7 @@ using integer_syntax::leading_digit_count;
 using integer_syntax::load_eight;
 using integer_syntax::value_of;
 using integer_syntax::value_of_leading_digits;
+using integer_syntax::value_of_up_to_four_digits;
 
 namespace {
 
@@ -31,7 +32,9 @@ FastLine take_common_line(const char* first, const char* last) {
   std::uint64_t word = load_eight(digits);
   unsigned count = leading_digit_count(word);
   if (count - 1 < 7 && digits + count < end && digits[count] == '\n') [[likely]] {
-    const auto magnitude = static_cast<std::int64_t>(value_of_leading_digits(word, count));
+    const auto magnitude =
+        static_cast<std::int64_t>(count <= 4 ? value_of_up_to_four_digits(word, count)
+                                             : value_of_leading_digits(word, count));
     // Negated without a branch: for a negative line, every bit flipped and one added.
     const std::int64_t sign = negative;
     return {(magnitude ^ -sign) + sign, reinterpret_cast<const char*>(digits + count + 1)};

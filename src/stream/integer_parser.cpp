@@ -12,6 +12,7 @@ using integer_syntax::leading_digit_count;
 using integer_syntax::load_eight;
 using integer_syntax::magnitude_limits;
 using integer_syntax::prefix_bases;
+using integer_syntax::underscore;
 using integer_syntax::value_of;
 using integer_syntax::value_of_leading_digits;
 
@@ -110,9 +111,10 @@ const unsigned char* IntegerParser::take_digits(const unsigned char* next,
   }
   for (; next != last; ++next) {
     const unsigned digit = digit_values[*next];
-    if (digit < base && magnitude <= limits[1]) {
+    if (digit < base) {
+      if (magnitude > limits[1]) break;
       magnitude = magnitude * base + digit;
-    } else if (*next != '_') {
+    } else if (digit != underscore) {
       break;
     }
   }

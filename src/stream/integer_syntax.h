@@ -16,11 +16,13 @@
 namespace stream::integer_syntax {
 
 inline constexpr unsigned char not_a_digit = 255;
+inline constexpr unsigned char underscore = 254;  // no digit, but allowed among them
 
 // "0" to "9" and either case of "a" to "f"; every other byte is no digit of any base.
 inline constexpr std::array<unsigned char, 256> digit_values = [] {
   std::array<unsigned char, 256> values{};
   values.fill(not_a_digit);
+  values['_'] = underscore;
   for (unsigned i = 0; i < 10; ++i) values['0' + i] = static_cast<unsigned char>(i);
   for (unsigned i = 0; i < 6; ++i) {
     values['a' + i] = static_cast<unsigned char>(10 + i);
@@ -112,6 +114,16 @@ constexpr std::uint64_t value_of_leading_digits(std::uint64_t word, unsigned cou
   constexpr std::uint64_t mul1 = 100 + (1000000ULL << 32);
   constexpr std::uint64_t mul2 = 1 + (10000ULL << 32);
   return (((word & mask) * mul1) + (((word >> 16) & mask) * mul2)) >> 32;
+}
+
+// The same for 1 to 4 digits in the word's low half, in 32 bits, where the constants fit the
+// instructions: the pairs are joined by one multiplication that puts the first pair times 100
+// plus the second in the top half.
+constexpr std::uint32_t value_of_up_to_four_digits(std::uint64_t word, unsigned count) {
+  auto digits = static_cast<std::uint32_t>(word);
+  digits = (digits - 0x30303030) << (8 * (4 - count));
+  digits = digits * 10 + (digits >> 8);
+  return ((digits & 0x00FF00FF) * (1 + (100 << 16))) >> 16;
 }
 
 }  // namespace stream::integer_syntax
