@@ -12,11 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 
 extern char** environ;
 
 namespace {
+
+// The command that starts the built player: the emulator for one built for another processor,
+// and nothing for one built for this machine.
+constexpr std::initializer_list<const char*> player_launcher{PLAYER_LAUNCHER};
 
 struct Pipe {
   int read_end = -1;
@@ -98,6 +103,9 @@ pid_t spawn(const Setup& setup, const Pipe& in, const Pipe& out, const Pipe& err
   const std::string program = setup.program.empty() ? PLAYER_PATH : setup.program;
   std::vector<char*> argv;
   for (const auto& word : setup.runner) argv.push_back(const_cast<char*>(word.c_str()));
+  if (setup.program.empty()) {
+    for (const char* word : player_launcher) argv.push_back(const_cast<char*>(word));
+  }
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& argument : setup.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -113,6 +121,10 @@ pid_t spawn(const Setup& setup, const Pipe& in, const Pipe& out, const Pipe& err
 }
 
 }  // namespace
+
+bool player_is_emulated() {
+  return player_launcher.size() != 0;
+}
 
 PlayerProcess::PlayerProcess(const Setup& setup)
     : drain_output_(setup.out != StandardOutput::nonblocking_full),

@@ -34,10 +34,15 @@ struct Setup {
   bool ignore_broken_pipe = false;
   std::vector<std::string> arguments{};
   // A command that runs the player, such as strace with its options; empty to run it directly.
+  // It comes before the emulator of a player built for another processor.
   std::vector<std::string> runner{};
   // The program to run; empty for the built player.
   std::string program{};
 };
+
+// Whether the built player runs under an emulator, having been built for another processor.
+// What the system then says of its process, such as the memory it holds, is the emulator's.
+bool player_is_emulated();
 
 // A started player, in a process group of its own, and this process's ends of its pipes, all
 // non-blocking. What the player writes is collected while this process waits for anything, so
