@@ -1,79 +1,40 @@
-// The integer parser against a plain model of the syntax and range rules that works on the
-// whole line with 128-bit arithmetic.
+// The integer parser and the fast path beside it against the 128-bit model of the syntax.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "integer_model.h"
+#include "stream/fast_path.h"
 #include "stream/integer_parser.h"
 
 namespace {
 
-unsigned digit_value(char byte) {
-  if (byte >= '0' && byte <= '9') return static_cast<unsigned>(byte - '0');
-  if (byte >= 'a' && byte <= 'f') return static_cast<unsigned>(byte - 'a' + 10);
-  if (byte >= 'A' && byte <= 'F') return static_cast<unsigned>(byte - 'A' + 10);
-  return 99;
-}
+// The sixteen bytes past the end that the fast path may load: digits with a line feed among
+// them (or none, at position 16), so that a fast path that looks past the end finds a line
+// there to take.
+constexpr std::size_t readable_past_last = 16;
 
-unsigned prefix_base(char byte) {
-  switch (byte) {
-    case 'x':
-    case 'X':
-      return 16;
-    case 'o':
-    case 'O':
-      return 8;
-    case 'b':
-    case 'B':
-      return 2;
+void fill_decoy(char* tail, std::size_t line_feed_at) {
+  for (std::size_t i = 0; i < readable_past_last; ++i) {
+    tail[i] = i == line_feed_at ? '\n' : static_cast<char>('0' + i % 10);
   }
-  return 0;
-}
-
-std::optional<std::int64_t> model(std::string_view line) {
-  using Wide = __int128;
-  constexpr Wide two_to_the_62 = Wide{1} << 62;
-  constexpr Wide two_to_the_63 = Wide{1} << 63;
-  constexpr Wide two_to_the_64 = Wide{1} << 64;
-
-  const bool negative = !line.empty() && line[0] == '-';
-  if (negative) line.remove_prefix(1);
-  unsigned base = 10;
-  if (line.size() >= 2 && line[0] == '0' && prefix_base(line[1]) != 0) {
-    base = prefix_base(line[1]);
-    line.remove_prefix(2);
-  }
-  if (line.empty() || digit_value(line[0]) >= base) return std::nullopt;
-  Wide magnitude = 0;
-  for (const char byte : line) {
-    if (byte == '_') continue;
-    if (digit_value(byte) >= base) return std::nullopt;
-    magnitude = magnitude * base + digit_value(byte);
-    if (magnitude >= two_to_the_64) return std::nullopt;
-  }
-  Wide value = negative ? -magnitude : magnitude;
-  if (base == 10) {
-    if (value < -two_to_the_62 || value >= two_to_the_62) return std::nullopt;
-    return static_cast<std::int64_t>(value);
-  }
-  if (magnitude >= two_to_the_63) return std::nullopt;
-  if (value >= two_to_the_62) value -= two_to_the_63;
-  if (value < -two_to_the_62) value += two_to_the_63;
-  return static_cast<std::int64_t>(value);
 }
 
 }  // namespace
 
-// Both parsers must judge the bytes before the first line feed as the model does: the
-// resumable one whole and cut in two where the first byte says, the one-pass one straight from
-// a buffer that ends in a NUL sentinel, where it takes a line only if its line feed is there.
+// The first byte picks where the resumable parser's line is cut in two and where the decoy's
+// line feed stands; the rest is the text, whose line is the bytes before its first line feed.
+// The resumable parser must judge that line as the model does, whole and in two pieces. The
+// fast path, given the text with the decoy behind it, may take the line only with its own line
+// feed and the model's value, and must take every line of the common shape that is in range.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::string_view line = text.substr(0, text.find('\n'));
-  const std::optional<std::int64_t> expected = model(line);
+  const std::optional<std::int64_t> expected = integer_model::value_of(line);
 
   stream::IntegerParser whole;
   if (whole.take(text.data(), text.data() + text.size()) != line.data() + line.size()) {
@@ -87,13 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   split.take(line.data() + cut, line.data() + line.size());
   if (split.finish() != expected) std::abort();
 
-  const std::string buffer = std::string(text) + std::string(9, '\0');
-  const stream::WholeLine in_place = stream::parse_whole_line(buffer.data());
+  // Exactly as long as the text and the decoy, so that AddressSanitizer catches a load beyond.
+  const auto buffer = std::make_unique<char[]>(text.size() + readable_past_last);
+  std::copy(text.begin(), text.end(), buffer.get());
+  fill_decoy(buffer.get() + text.size(), data[0] % (readable_past_last + 1));
+  const char* const first = buffer.get();
+  const stream::FastLine taken = stream::take_common_line(first, first + text.size());
   const bool line_feed_buffered = line.size() != text.size();
-  if (in_place.line_feed == nullptr) {
-    if (line_feed_buffered && expected) std::abort();
-  } else if (in_place.line_feed != buffer.data() + line.size() || !line_feed_buffered ||
-             in_place.value != expected) {
+  if (taken.next == nullptr) {
+    if (line_feed_buffered && expected && integer_model::has_common_shape(line)) std::abort();
+  } else if (!line_feed_buffered || taken.next != first + line.size() + 1 ||
+             taken.value != expected) {
     std::abort();
   }
   return 0;

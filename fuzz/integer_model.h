@@ -1,0 +1,77 @@
+#pragma once
+
+// A plain model of the integer syntax and range rules that works on the whole line with 128-bit
+// arithmetic, written apart from the parser so that the fuzz targets can judge it.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace integer_model {
+
+inline unsigned digit_value(char byte) {
+  if (byte >= '0' && byte <= '9') return static_cast<unsigned>(byte - '0');
+  if (byte >= 'a' && byte <= 'f') return static_cast<unsigned>(byte - 'a' + 10);
+  if (byte >= 'A' && byte <= 'F') return static_cast<unsigned>(byte - 'A' + 10);
+  return 99;
+}
+
+inline unsigned prefix_base(char byte) {
+  switch (byte) {
+    case 'x':
+    case 'X':
+      return 16;
+    case 'o':
+    case 'O':
+      return 8;
+    case 'b':
+    case 'B':
+      return 2;
+  }
+  return 0;
+}
+
+// The value of `line` (without its line feed), or nothing if it is not an integer line.
+inline std::optional<std::int64_t> value_of(std::string_view line) {
+  using Wide = __int128;
+  constexpr Wide two_to_the_62 = Wide{1} << 62;
+  constexpr Wide two_to_the_63 = Wide{1} << 63;
+  constexpr Wide two_to_the_64 = Wide{1} << 64;
+
+  const bool negative = !line.empty() && line[0] == '-';
+  if (negative) line.remove_prefix(1);
+  unsigned base = 10;
+  if (line.size() >= 2 && line[0] == '0' && prefix_base(line[1]) != 0) {
+    base = prefix_base(line[1]);
+    line.remove_prefix(2);
+  }
+  if (line.empty() || digit_value(line[0]) >= base) return std::nullopt;
+  Wide magnitude = 0;
+  for (const char byte : line) {
+    if (byte == '_') continue;
+    if (digit_value(byte) >= base) return std::nullopt;
+    magnitude = magnitude * base + digit_value(byte);
+    if (magnitude >= two_to_the_64) return std::nullopt;
+  }
+  Wide value = negative ? -magnitude : magnitude;
+  if (base == 10) {
+    if (value < -two_to_the_62 || value >= two_to_the_62) return std::nullopt;
+    return static_cast<std::int64_t>(value);
+  }
+  if (magnitude >= two_to_the_63) return std::nullopt;
+  if (value >= two_to_the_62) value -= two_to_the_63;
+  if (value < -two_to_the_62) value += two_to_the_63;
+  return static_cast<std::int64_t>(value);
+}
+
+// The shape the fast path promises to take whenever its value is in range: an optional "-"
+// and 1 to 19 decimal digits, nothing else.
+inline bool has_common_shape(std::string_view line) {
+  if (!line.empty() && line[0] == '-') line.remove_prefix(1);
+  if (line.empty() || line.size() > 19) return false;
+  for (const char byte : line) {
+    if (byte < '0' || byte > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace integer_model
