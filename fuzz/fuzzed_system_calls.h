@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,12 +17,15 @@
 // the fuzzer's data deciding how each call goes: short reads, interruptions, an early end of
 // input where the reader holds unread bytes (it reads again before believing it), partial and
 // interrupted writes (a partial write takes at least a byte: one that takes none is refused),
-// and writes that would block once. None of these may change what the
-// program makes of the input. With `faults` off every call goes as far as it can.
+// and writes that would block once. None of these may change what the program makes of the
+// input. With `faults` off every call goes as far as it can. A descriptor that is handed more
+// than `most_written` bytes aborts, so that a program that never stops writing fails at once
+// instead of running out of memory.
 class FuzzedSystemCalls final : public stream::SystemCalls {
  public:
-  FuzzedSystemCalls(std::string_view input, FuzzedDataProvider* faults)
-      : input_(input), faults_(faults) {}
+  FuzzedSystemCalls(std::string_view input, FuzzedDataProvider* faults,
+                    std::size_t most_written = std::numeric_limits<std::size_t>::max())
+      : input_(input), faults_(faults), most_written_(most_written) {}
 
   stream::IoResult read(int, char* buffer, std::size_t size) override {
     const std::size_t count = std::min(size, input_.size());
@@ -31,7 +36,10 @@ class FuzzedSystemCalls final : public stream::SystemCalls {
         case 2:
           return {0, EINTR};
         case 3:
-          // The read asks for less than the whole buffer only while unread bytes are held.
+          // The stream asks for exactly the free space behind its unread bytes, so a read for
+          // less than the whole buffer means it holds some, and it reads again before taking
+          // the end as final. A stream that asked for less with none held would take this end
+          // as the real one, and the transcript would show it.
           if (size < stream::InputStream::capacity) return {};
           break;
       }
@@ -54,6 +62,7 @@ class FuzzedSystemCalls final : public stream::SystemCalls {
       }
     }
     would_have_blocked_ = false;
+    if (count > most_written_ - written[descriptor].size()) std::abort();
     written[descriptor].append(data, count);
     return {count, 0};
   }
@@ -70,5 +79,6 @@ class FuzzedSystemCalls final : public stream::SystemCalls {
 
   std::string_view input_;
   FuzzedDataProvider* faults_;
+  std::size_t most_written_;
   bool would_have_blocked_ = false;  // the next write is the single-byte retry, which succeeds
 };
