@@ -1,5 +1,6 @@
 // Plays the player for a long time, or feeds it one huge line, checks every answer and prints
-// its peak resident memory along the way. Usage:
+// its peak resident memory along the way (not under an emulator, whose memory it would be).
+// Usage:
 //   soak lockstep TURNS     a peer that sends each turn after reading the previous answer
 //   soak batch TURNS        all input written ahead, as fast as the pipe takes it
 //   soak long-line BYTES    a turn whose first line is BYTES zero digits and then 5
@@ -26,6 +27,25 @@ constexpr std::chrono::seconds stall_limit{10};
 
 Deadline next_step() {
   return Deadline(stall_limit);
+}
+
+// Under an emulator the resident memory of the player's process is the emulator's, which says
+// nothing of the player's: there no figure is printed, and main says why.
+const bool memory_is_measured = !player_is_emulated();
+
+// Prints the peak resident memory of `player` `when`, and returns it (0 where not measured).
+long print_peak(const PlayerProcess& player, const std::string& when) {
+  if (!memory_is_measured) return 0;
+  const long peak = peak_resident_kib(player.pid());
+  std::printf("peak resident %s: %ld KiB\n", when.c_str(), peak);
+  return peak;
+}
+
+void print_against_ordinary(const PlayerProcess& player, const char* when, long ordinary) {
+  if (!memory_is_measured) return;
+  const long peak = peak_resident_kib(player.pid());
+  std::printf("peak resident %s: %ld KiB, %+ld KiB against an ordinary run\n", when, peak,
+              peak - ordinary);
 }
 
 // Up to 60 bytes of `text`, with its line feeds shown as \n.
@@ -91,8 +111,9 @@ bool finish(PlayerProcess& player, const std::string& fatal_line) {
   return true;
 }
 
-// Plays `turns` turns and returns the player's peak resident memory at the end, or -1 when an
-// answer was wrong or the player stuck. In a batch, turns go in chunks of about 64 KiB.
+// Plays `turns` turns and returns the player's peak resident memory at the end (0 where not
+// measured), or -1 when an answer was wrong or the player stuck. In a batch, turns go in
+// chunks of about 64 KiB.
 long play(std::uint64_t turns, bool lockstep) {
   PlayerProcess player({});
   TurnMaker input_maker(1), answer_maker(1);
@@ -102,8 +123,7 @@ long play(std::uint64_t turns, bool lockstep) {
     if (!check_answers(player.output(), answer_maker, answered)) return false;
     keep_last_line(player.error());
     if (before < checkpoint_turns && answered >= checkpoint_turns && turns != checkpoint_turns) {
-      std::printf("peak resident after %llu turns: %ld KiB\n",
-                  static_cast<unsigned long long>(answered), peak_resident_kib(player.pid()));
+      print_peak(player, "after " + std::to_string(answered) + " turns");
     }
     return true;
   };
@@ -129,15 +149,8 @@ long play(std::uint64_t turns, bool lockstep) {
     }
     if (!take_answers()) return -1;
   }
-  const long peak = peak_resident_kib(player.pid());
-  std::printf("peak resident after %llu turns: %ld KiB\n", static_cast<unsigned long long>(turns),
-              peak);
+  const long peak = print_peak(player, "after " + std::to_string(turns) + " turns");
   return finish(player, end_of_input) ? peak : -1;
-}
-
-void print_against_ordinary(const char* what, long peak, long ordinary) {
-  std::printf("peak resident %s: %ld KiB, %+ld KiB against an ordinary run\n", what, peak,
-              peak - ordinary);
 }
 
 // Streams `bytes` copies of `fill`, then `tail`, without ever holding more than a chunk.
@@ -162,7 +175,7 @@ bool long_line(std::uint64_t bytes, long ordinary) {
   }
   const std::string& output = player.output();
   const bool ok = !wrong_answer(1, std::string_view(output).substr(0, output.find('\n')), 5);
-  print_against_ordinary("after a line of zeros and 5", peak_resident_kib(player.pid()), ordinary);
+  print_against_ordinary(player, "after a line of zeros and 5", ordinary);
   return finish(player, end_of_input) && ok;
 }
 
@@ -170,7 +183,7 @@ bool endless_line(std::uint64_t bytes, long ordinary) {
   PlayerProcess player({});
   if (!stream_line(player, bytes, '7', "")) return false;
   // The player takes the last bytes before they leave the pipe, so it is reading them still.
-  print_against_ordinary("deep into an endless line", peak_resident_kib(player.pid()), ordinary);
+  print_against_ordinary(player, "deep into an endless line", ordinary);
   return finish(player, malformed);
 }
 
@@ -183,9 +196,15 @@ int main(int argc, char** argv) {
   }
   const std::string_view mode = argv[1];
   const std::uint64_t count = std::strtoull(argv[2], nullptr, 10);
+  if (!memory_is_measured) {
+    std::printf(
+        "peak resident memory not measured: the player runs under an emulator, and its "
+        "process's memory is the emulator's\n");
+  }
   if (mode == "lockstep" || mode == "batch") return play(count, mode == "lockstep") < 0;
-  std::printf("ordinary run, ");
-  const long ordinary = play(checkpoint_turns, false);
+  // An ordinary run is only the memory's baseline.
+  if (memory_is_measured) std::printf("ordinary run, ");
+  const long ordinary = memory_is_measured ? play(checkpoint_turns, false) : 0;
   if (mode == "long-line") return ordinary < 0 || !long_line(count, ordinary);
   if (mode == "endless-line") return ordinary < 0 || !endless_line(count, ordinary);
   return 2;
