@@ -1,10 +1,13 @@
 // Faults the system would rarely give on its own, injected into the player's read and write
-// calls with strace, and what they leave on the streams.
+// calls with strace, and what they leave on the streams. Under an emulator strace traces the
+// emulator, which makes each read or write of the player as one call of its own and hands the
+// result back, so the faults reach the player as they would on its own processor.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "run_to_end.h"
@@ -12,7 +15,8 @@
 namespace {
 
 // How many calls of a kind the process makes before its first own one (the dynamic loader and
-// any runtime read files first), so that injections can be aimed at the player's own calls.
+// any runtime read files first, and so does an emulator, for itself and to load the player),
+// so that injections can be aimed at the player's own calls.
 struct CallsBefore {
   int reads = 0;
   int writes = 0;
@@ -39,8 +43,59 @@ CallsBefore count_calls_before_own() {
   return before;
 }
 
+// A fault injected into the player's own calls number `first` to `last` (counted from 1) of
+// `call`, or from `first` on when `last` is 0, while it plays one turn ("5 3 -7 0x10 1_000 9 2
+// -100", answered -7) and meets the end of input; and all it then writes. It always ends with
+// status 2.
+struct Fault {
+  const char* what;
+  const char* call;   // "read" or "write"
+  const char* fault;  // as strace's inject= takes it
+  int first, last;
+  const char* out;
+  const char* err;
+};
+
+void PrintTo(const Fault& fault, std::ostream* stream) {
+  *stream << fault.what;
+}
+
+// The player's own writes are numbered: 1 "Start", 2 "tour = 1", 3 "target = -7", 4 the answer
+// "-7", 5 "tour = 2", and from there on the top-level handler's.
+const Fault faults[] = {
+    {"an interrupted read is issued again", "read", "error=EINTR", 1, 1, "-7\n",
+     "Start\ntour = 1\ntarget = -7\ntour = 2\nFatal error: exception End_of_file\n"},
+    {"an interrupted write is issued again", "write", "error=EINTR", 1, 1, "-7\n",
+     "Start\ntour = 1\ntarget = -7\ntour = 2\nFatal error: exception End_of_file\n"},
+    // An injected return value stands in for the call, so the bytes it claims never reach the
+    // stream: what does reach it shows that the write went on from exactly there.
+    {"a partial write of a log line is continued", "write", "retval=3", 2, 2, "-7\n",
+     "Start\nr = 1\ntarget = -7\ntour = 2\nFatal error: exception End_of_file\n"},
+    {"a partial write of the answer is continued", "write", "retval=1", 4, 4, "7\n",
+     "Start\ntour = 1\ntarget = -7\ntour = 2\nFatal error: exception End_of_file\n"},
+    {"a write that would block is issued again for one byte", "write", "error=EAGAIN", 3, 3, "-7\n",
+     "Start\ntour = 1\ntarget = -7\ntour = 2\nFatal error: exception End_of_file\n"},
+    // The top-level handler's flush then writes the refused line before the fatal-error line.
+    {"a write that would block twice is Sys_blocked_io", "write", "error=EAGAIN", 3, 4, "",
+     "Start\ntour = 1\ntarget = -7\nFatal error: exception Sys_blocked_io\n"},
+    {"a read error is Sys_error", "read", "error=EIO", 1, 1, "",
+     "Start\ntour = 1\nFatal error: exception Sys_error(\"Input/output error\")\n"},
+    {"a failed Start line is written again by the handler", "write", "error=EIO", 1, 1, "",
+     "Start\nFatal error: exception Sys_error(\"Input/output error\")\n"},
+    // A write that takes no byte is refused as a full disk at once, not issued again forever.
+    // Here the answer and the handler's flush of it take nothing; standard error then takes the
+    // fatal-error line.
+    {"standard output taking nothing from the answer on is a full disk", "write", "retval=0", 4, 5,
+     "",
+     "Start\ntour = 1\ntarget = -7\n"
+     "Fatal error: exception Sys_error(\"No space left on device\")\n"},
+    // "Start", the handler's flush of it, then "Start" again with the fatal-error line.
+    {"no write taking anything from the Start line on is a full disk", "write", "retval=0", 1, 0,
+     "", ""},
+};
+
 // As in the process tests, starting the player ignores SIGPIPE here.
-class FaultInjectionTest : public testing::Test {
+class FaultInjectionTest : public testing::TestWithParam<Fault> {
  protected:
   static void SetUpTestSuite() {
     have_strace_ = std::system("strace -V >/dev/null 2>&1") == 0;
@@ -52,14 +107,12 @@ class FaultInjectionTest : public testing::Test {
     ASSERT_EQ(before_.killed_because, "") << "the player was killed while its calls were counted";
   }
 
-  // Runs one turn and the end of input with `fault` (such as "error=EIO") injected into the
-  // player's own calls number `first` to `last` (counted from 1) of `call` ("read", "write"),
-  // or from `first` on when `last` is 0.
-  static Outcome run_with(const std::string& call, const std::string& fault, int first, int last) {
+  static Outcome run_with(const Fault& fault) {
+    const std::string call = fault.call;
     const int offset = call == "read" ? before_.reads : before_.writes;
-    std::string when = std::to_string(offset + first);
-    when += last == 0 ? "+" : ".." + std::to_string(offset + last);
-    const std::string injection = "inject=" + call + ":" + fault + ":when=" + when;
+    std::string when = std::to_string(offset + fault.first);
+    when += fault.last == 0 ? "+" : ".." + std::to_string(offset + fault.last);
+    const std::string injection = "inject=" + call + ":" + fault.fault + ":when=" + when;
     return run_to_end(
         {.input = one_turn, .runner = {"strace", "-o", "/dev/null", "-e", injection}});
   }
@@ -68,82 +121,13 @@ class FaultInjectionTest : public testing::Test {
   static inline CallsBefore before_;
 };
 
-const std::string normal_log = "Start\ntour = 1\ntarget = -7\ntour = 2\n" + end_of_input;
-
-TEST_F(FaultInjectionTest, InterruptedCallsAreIssuedAgain) {
-  for (const char* call : {"read", "write"}) {
-    const Outcome outcome = run_with(call, "error=EINTR", 1, 1);
-    EXPECT_EQ(outcome.out, "-7\n") << call;
-    EXPECT_EQ(outcome.err, normal_log) << call;
-    EXPECT_EQ(outcome.exit_status, 2);
-  }
-}
-
-// An injected return value stands in for the call, so the bytes it claims never reach the
-// stream: what does reach it shows that the write went on from exactly there.
-TEST_F(FaultInjectionTest, PartialWritesAreContinued) {
-  const Outcome log_line = run_with("write", "retval=3", 2, 2);  // "tour = 1"
-  EXPECT_EQ(log_line.out, "-7\n");
-  EXPECT_EQ(log_line.err, "Start\nr = 1\ntarget = -7\ntour = 2\n" + end_of_input);
-  EXPECT_EQ(log_line.exit_status, 2);
-
-  const Outcome answer_line = run_with("write", "retval=1", 4, 4);  // "-7"
-  EXPECT_EQ(answer_line.out, "7\n");
-  EXPECT_EQ(answer_line.err, normal_log);
-  EXPECT_EQ(answer_line.exit_status, 2);
-}
-
-TEST_F(FaultInjectionTest, WouldBlockWriteIsRetriedForOneByte) {
-  const Outcome outcome = run_with("write", "error=EAGAIN", 3, 3);  // "target = -7"
-  EXPECT_EQ(outcome.out, "-7\n");
-  EXPECT_EQ(outcome.err, normal_log);
+TEST_P(FaultInjectionTest, LeavesExactlyTheseBytes) {
+  const Outcome outcome = run_with(GetParam());
+  EXPECT_EQ(outcome.out, GetParam().out);
+  EXPECT_EQ(outcome.err, GetParam().err);
   EXPECT_EQ(outcome.exit_status, 2);
 }
 
-TEST_F(FaultInjectionTest, WouldBlockTwiceIsSysBlockedIo) {
-  // The top-level handler's flush then writes the refused line before the fatal-error line.
-  const Outcome outcome = run_with("write", "error=EAGAIN", 3, 4);
-  EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err, "Start\ntour = 1\ntarget = -7\nFatal error: exception Sys_blocked_io\n");
-  EXPECT_EQ(outcome.exit_status, 2);
-}
-
-TEST_F(FaultInjectionTest, ReadErrorIsSysError) {
-  const Outcome outcome = run_with("read", "error=EIO", 1, 1);
-  EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err,
-            "Start\ntour = 1\nFatal error: exception Sys_error(\"Input/output error\")\n");
-  EXPECT_EQ(outcome.exit_status, 2);
-}
-
-TEST_F(FaultInjectionTest, FailedStartLineIsWrittenAgainByTheHandler) {
-  const Outcome outcome = run_with("write", "error=EIO", 1, 1);
-  EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err, "Start\nFatal error: exception Sys_error(\"Input/output error\")\n");
-  EXPECT_EQ(outcome.exit_status, 2);
-}
-
-// A write that takes no byte is refused as a full disk at once, not issued again forever.
-TEST_F(FaultInjectionTest, WriteThatTakesNothingIsAFullDisk) {
-  const struct {
-    const char* what;
-    int first, last;
-    std::string err;
-  } cases[] = {
-      // Write 4 is the answer "-7", write 5 the top-level handler's flush of it; standard error
-      // then takes the fatal-error line.
-      {"standard output from the answer on", 4, 5,
-       "Start\ntour = 1\ntarget = -7\n"
-       "Fatal error: exception Sys_error(\"No space left on device\")\n"},
-      // "Start", the handler's flush of it, then "Start" again with the fatal-error line.
-      {"every write from \"Start\" on", 1, 0, ""},
-  };
-  for (const auto& fault : cases) {
-    const Outcome outcome = run_with("write", "retval=0", fault.first, fault.last);
-    EXPECT_EQ(outcome.out, "") << fault.what;
-    EXPECT_EQ(outcome.err, fault.err) << fault.what;
-    EXPECT_EQ(outcome.exit_status, 2) << fault.what;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Faults, FaultInjectionTest, testing::ValuesIn(faults));
 
 }  // namespace
