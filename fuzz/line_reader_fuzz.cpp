@@ -20,8 +20,10 @@ namespace {
 std::vector<std::string> lines_of(const std::string& input) {
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t end; (end = input.find('\n', start)) != std::string::npos; start = end + 1) {
+  for (std::size_t end = input.find('\n'); end != std::string::npos;
+       end = input.find('\n', start)) {
     lines.push_back(input.substr(start, end - start));
+    start = end + 1;
   }
   if (start != input.size()) lines.push_back(input.substr(start));
   return lines;
@@ -67,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Stretch one byte into a run about as long as the buffer, so that lines that fill it, or
   // just fail to, come up.
   if (!input.empty() && provider.ConsumeBool()) {
-    const std::size_t at = provider.ConsumeIntegralInRange<std::size_t>(0, input.size() - 1);
-    const std::size_t run = provider.ConsumeIntegralInRange<std::size_t>(65000, 66000);
-    input.insert(at, run, input[at]);
+    const auto where = provider.ConsumeIntegralInRange<std::size_t>(0, input.size() - 1);
+    const auto run = provider.ConsumeIntegralInRange<std::size_t>(65000, 66000);
+    input.insert(where, run, input[where]);
   }
   const std::vector<std::uint8_t> schedule = provider.ConsumeRemainingBytes<std::uint8_t>();
 
