@@ -1,12 +1,21 @@
 // Measures a player program against the I/O floor, side by side in one run, and prints one
-// row per figure. Usage: suite PLAYER FLOOR; or suite --turns N [--mix realistic|hard], which
-// writes the input of N turns of the mix (hard unless told) to standard output.
+// row per figure. Usage:
+//   suite PLAYER FLOOR [OTHER]
+//     every figure of PLAYER and of FLOOR, and of OTHER beside them if given (a build of
+//     another revision, say), each program taking its run in turn;
+//   suite --written FLOOR PLAYER C_STDIO IOSTREAMS [PYTHON SCRIPT]
+//     batches of the realistic mix in the floor, the player and the players a user would write
+//     (the Python one is SCRIPT run by the interpreter PYTHON);
+//   suite --turns N [--mix 4-digit|small|realistic|hard]
+//     writes the input of N turns of the mix (hard unless told) to standard output.
 #include <poll.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "decimal_turn_maker.h"
 #include "peak_resident.h"
 #include "player_process.h"
 #include "realistic_turn_maker.h"
@@ -41,8 +51,8 @@ double percentile_99(std::vector<double> values) {
   return values[values.size() * 99 / 100];
 }
 
-// A run that has not ended after this long is stuck: the longest, a batch of 1,000,000 turns,
-// takes a few seconds.
+// A run that has not ended after this long is stuck: the longest, a batch of 1,000,000 turns
+// in Python, takes about twenty seconds.
 constexpr std::chrono::seconds longest_run{60};
 
 // Says what `program` was doing when it had to be killed, and ends the suite.
@@ -59,7 +69,7 @@ Setup quiet(const std::string& program) {
 }
 
 // Keeps this process and the programs it starts on the first three processors it may use, so
-// that the player and the floor meet the same placement and wake-up costs.
+// that every program measured meets the same placement and wake-up costs.
 void use_three_processors() {
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
@@ -80,10 +90,25 @@ void cache_whole_file(const std::string& path) {
   }
 }
 
-// The hard mix is TurnMaker's: three values in eight at an end of the range or anywhere in it,
-// half the lines hexadecimal or with leading zeros and an underscore. The realistic mix is
-// RealisticTurnMaker's: mostly small decimals.
-enum class Mix { hard, realistic };
+// Two uniform mixes, where every line has the same shape, and two varied ones. The 4-digit mix
+// is decimal values from 1000 to 9999, the small one decimal values within +-10,000. The
+// realistic mix is RealisticTurnMaker's: mostly small decimals. The hard mix is TurnMaker's:
+// three values in eight at an end of the range or anywhere in it, half the lines hexadecimal or
+// with leading zeros and an underscore.
+enum class Mix { four_digit, small, realistic, hard };
+
+struct MixName {
+  Mix mix;
+  std::string_view name;  // as --mix takes it
+  const char* figure;     // the batch row's
+};
+
+constexpr std::array<MixName, 4> mix_names{{
+    {Mix::four_digit, "4-digit", "batch of 1M turns, 4-digit values: CPU ms"},
+    {Mix::small, "small", "batch of 1M turns, within +-10,000: CPU ms"},
+    {Mix::realistic, "realistic", "batch of 1M turns, realistic mix: CPU ms"},
+    {Mix::hard, "hard", "batch of 1M turns, hard mix: CPU ms"},
+}};
 
 template <typename Maker>
 std::string make_turns(Maker maker, std::uint64_t turns) {
@@ -93,8 +118,17 @@ std::string make_turns(Maker maker, std::uint64_t turns) {
 }
 
 std::string make_turns(std::uint64_t turns, Mix mix = Mix::hard) {
-  return mix == Mix::hard ? make_turns(TurnMaker(7), turns)
-                          : make_turns(RealisticTurnMaker(7), turns);
+  switch (mix) {
+    case Mix::four_digit:
+      return make_turns(DecimalTurnMaker(7, 1000, 9999), turns);
+    case Mix::small:
+      return make_turns(DecimalTurnMaker(7, -10000, 10000), turns);
+    case Mix::realistic:
+      return make_turns(RealisticTurnMaker(7), turns);
+    case Mix::hard:
+      break;
+  }
+  return make_turns(TurnMaker(7), turns);
 }
 
 // Counts the answers the program has written so far and drops them.
@@ -116,35 +150,34 @@ bool write_turns(PlayerProcess& child, std::string_view turns, const Deadline& d
   return true;
 }
 
-// All input written ahead while the answers are drained; the clock runs from the start to the
-// end of the program.
-double run_batch(const std::string& program, const std::string& input) {
-  const Deadline deadline(longest_run);
-  const auto start = Clock::now();
-  PlayerProcess child(quiet(program));
-  long answers = 0;
-  if (!write_turns(child, input, deadline, answers)) give_up(child, program, "taking a batch");
-  child.close_input();
-  if (!child.finish(deadline)) give_up(child, program, "ending a batch");
-  return seconds_since(start);
+double milliseconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) * 1e-3;
 }
 
-// Turns per second of the player and of the floor on the same batch, medians of runs taken in
-// turns.
-struct BatchRates {
-  double player;
-  double floor;
-};
+// The user and system time of this process's children that have been reaped, in milliseconds.
+double reaped_children_time() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
 
-BatchRates run_batches(const std::string& player, const std::string& floor, std::uint64_t turns,
-                       Mix mix) {
-  const std::string input = make_turns(turns, mix);
-  std::vector<double> player_rates, floor_rates;
-  for (int i = 0; i < repeats; ++i) {
-    player_rates.push_back(static_cast<double>(turns) / run_batch(player, input));
-    floor_rates.push_back(static_cast<double>(turns) / run_batch(floor, input));
+// All input written ahead while the answers are drained; returns the child's user and system
+// time, in milliseconds, not the time it waited or the time this process spent feeding it. Its
+// reaping adds its time to this process's children's, as wait4 would report it, and no other
+// child is reaped meanwhile.
+double run_batch(const Setup& setup, const std::string& input) {
+  const double before = reaped_children_time();
+  {
+    const Deadline deadline(longest_run);
+    PlayerProcess child(setup);
+    long answers = 0;
+    if (!write_turns(child, input, deadline, answers)) {
+      give_up(child, setup.program, "taking a batch");
+    }
+    child.close_input();
+    if (!child.finish(deadline)) give_up(child, setup.program, "ending a batch");
   }
-  return {median(player_rates), median(floor_rates)};
+  return reaped_children_time() - before;
 }
 
 // Peak resident set once `answers` answers have come back for what `feed` wrote, taken while
@@ -235,134 +268,202 @@ double run_game(const std::string& program, const std::string& input) {
   return elapsed;
 }
 
-// Medians of whole games, in microseconds.
-struct GameTimes {
-  double player;
-  double floor;
-};
+// The programs of the table in the order each round runs them: the player, the floor, and the
+// other player if one was given. Each figure has one value per program, in that order.
+using Programs = std::vector<std::string>;
+using Figure = std::vector<double>;
 
-// The player's and the floor's games on `input` taken in turn, so that both meet the same load.
-GameTimes time_games(const std::string& player, const std::string& floor,
-                     const std::string& input) {
-  constexpr int runs = 400;
-  std::vector<double> player_times, floor_times;
-  for (int i = 0; i < runs; ++i) {
-    player_times.push_back(run_game(player, input));
-    floor_times.push_back(run_game(floor, input));
+// Rounds in which each program takes one run in turn, so that all meet the same load;
+// `measure(program)` gives a run's figures. Returns each figure's runs, per program.
+template <std::size_t count, typename Program, typename Measure>
+std::array<std::vector<Figure>, count> take_rounds(const std::vector<Program>& programs, int rounds,
+                                                   Measure measure) {
+  std::array<std::vector<Figure>, count> runs;
+  for (auto& figure : runs) figure.resize(programs.size());
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+      const std::array<double, count> figures = measure(programs[i]);
+      for (std::size_t which = 0; which < count; ++which) runs[which][i].push_back(figures[which]);
+    }
   }
-  return {median(player_times), median(floor_times)};
+  return runs;
 }
 
-// The ratio is always the player's cost over the floor's, so for a rate it is floor / player.
-void row(const char* figure, double player, double floor, double ratio, const char* target) {
-  std::printf("| %-46s | %12.1f | %12.1f | %6.3f | %-17s |\n", figure, player, floor, ratio,
-              target);
+Figure medians(const std::vector<Figure>& runs) {
+  Figure values;
+  for (const Figure& program_runs : runs) values.push_back(median(program_runs));
+  return values;
 }
 
-// For memory the last column but one is the difference, player - floor.
-void difference_row(const char* figure, double player, double floor, const char* target) {
-  std::printf("| %-46s | %12.0f | %12.0f | %+6.0f | %-17s |\n", figure, player, floor,
-              player - floor, target);
+// The medians of a figure that each run gives once.
+template <typename Program, typename Measure>
+Figure median_of_rounds(const std::vector<Program>& programs, int rounds, Measure measure) {
+  return medians(take_rounds<1>(programs, rounds, [&](const Program& program) {
+    return std::array<double, 1>{measure(program)};
+  })[0]);
 }
 
-void game_row(const char* figure, GameTimes times) {
-  row(figure, times.player, times.floor, times.player / times.floor, "<= 1.10");
+// A figure of CPU time moves less than one of wall-clock time, but the load of a shared machine
+// still moves it: the medians of nine runs.
+constexpr int batch_rounds = 9;
+
+// The median of each program's batch time on 1,000,000 turns of the mix.
+Figure time_batches(const std::vector<Setup>& programs, Mix mix) {
+  const std::string input = make_turns(1000000, mix);
+  return median_of_rounds(programs, batch_rounds,
+                          [&](const Setup& program) { return run_batch(program, input); });
 }
 
-// The mix of `suite --turns N [--mix NAME]`, or nothing if the arguments are not that.
-std::optional<Mix> mix_asked(int argc, char** argv) {
-  if (argc == 3) return Mix::hard;
-  if (argc != 5 || std::string_view(argv[3]) != "--mix") return std::nullopt;
-  const std::string_view name = argv[4];
-  if (name == "hard") return Mix::hard;
-  if (name == "realistic") return Mix::realistic;
-  return std::nullopt;
+// One run of each program, for a figure that hardly moves from run to run.
+Figure each_program(const Programs& programs, auto measure) {
+  Figure values;
+  for (const std::string& program : programs) values.push_back(measure(program));
+  return values;
 }
 
-int usage() {
-  std::fprintf(stderr, "usage: suite PLAYER FLOOR | suite --turns N [--mix realistic|hard]\n");
-  return 2;
+// A ratio is a program's cost over the floor's.
+void row(const char* figure, const Figure& values, const char* target) {
+  std::printf("| %-46s | %12.1f | %12.1f | %6.3f ", figure, values[0], values[1],
+              values[0] / values[1]);
+  if (values.size() > 2) std::printf("| %12.1f | %6.3f ", values[2], values[2] / values[1]);
+  std::printf("| %-17s |\n", target);
 }
 
-}  // namespace
+// For memory the ratio's place holds the difference from the floor.
+void difference_row(const char* figure, const Figure& values, const char* target) {
+  std::printf("| %-46s | %12.0f | %12.0f | %+6.0f ", figure, values[0], values[1],
+              values[0] - values[1]);
+  if (values.size() > 2) std::printf("| %12.0f | %+6.0f ", values[2], values[2] - values[1]);
+  std::printf("| %-17s |\n", target);
+}
 
-int main(int argc, char** argv) {
-  if (argc >= 3 && std::string_view(argv[1]) == "--turns") {
-    const std::optional<Mix> mix = mix_asked(argc, argv);
-    if (!mix) return usage();
-    const std::string turns = make_turns(std::strtoull(argv[2], nullptr, 10), *mix);
-    return std::fwrite(turns.data(), 1, turns.size(), stdout) == turns.size() ? 0 : 1;
+void header(const Programs& programs) {
+  std::printf("| %-46s | %12s | %12s | %6s ", "figure", "player", "floor", "ratio");
+  if (programs.size() > 2) std::printf("| %12s | %6s ", "other", "ratio");
+  std::printf("| %-17s |\n", "target");
+  std::printf("|%s|%s|%s", std::string(48, '-').c_str(), std::string(14, '-').c_str(),
+              std::string(14, '-').c_str());
+  if (programs.size() > 2) {
+    std::printf("|%s|%s", std::string(8, '-').c_str(), std::string(14, '-').c_str());
   }
-  if (argc != 3) return usage();
-  const std::string player = argv[1], floor = argv[2];
+  std::printf("|%s|%s|\n", std::string(8, '-').c_str(), std::string(19, '-').c_str());
+}
+
+// Every figure of the programs, side by side.
+void compare(const Programs& programs) {
   use_three_processors();
-  cache_whole_file(player);
-  cache_whole_file(floor);
+  for (const std::string& program : programs) cache_whole_file(program);
 
-  const BatchRates hard_batch = run_batches(player, floor, 1000000, Mix::hard);
-  const BatchRates realistic_batch = run_batches(player, floor, 1000000, Mix::realistic);
+  std::vector<Setup> quiet_programs(programs.size());
+  std::ranges::transform(programs, quiet_programs.begin(), quiet);
+  std::vector<Figure> batches;
+  for (const MixName& mix : mix_names) {
+    batches.push_back(time_batches(quiet_programs, mix.mix));
+  }
 
   std::vector<std::string> lockstep_turns;
   TurnMaker maker(11);
   for (int i = 0; i < 100000; ++i) maker.append_turn(lockstep_turns.emplace_back());
-  std::vector<double> player_medians, floor_medians, player_tails, floor_tails;
-  for (int i = 0; i < repeats; ++i) {
-    const auto player_trips = run_lockstep(player, lockstep_turns);
-    const auto floor_trips = run_lockstep(floor, lockstep_turns);
-    player_medians.push_back(median(player_trips));
-    floor_medians.push_back(median(floor_trips));
-    player_tails.push_back(percentile_99(player_trips));
-    floor_tails.push_back(percentile_99(floor_trips));
-  }
+  const auto lockstep = take_rounds<2>(programs, repeats, [&](const std::string& program) {
+    const std::vector<double> trips = run_lockstep(program, lockstep_turns);
+    return std::array<double, 2>{median(trips), percentile_99(trips)};
+  });
 
-  std::vector<double> player_starts, floor_starts;
-  for (int i = 0; i < 400; ++i) {
-    player_starts.push_back(run_start_up(player));
-    floor_starts.push_back(run_start_up(floor));
-  }
-
-  const GameTimes empty_games = time_games(player, floor, "");
+  const Figure start_up = median_of_rounds(programs, 400, run_start_up);
+  const auto games = [&](const std::string& input) {
+    return median_of_rounds(programs, 400,
+                            [&](const std::string& program) { return run_game(program, input); });
+  };
+  const Figure empty_games = games("");
   // The floor parses nothing: on "x\n" it reads on to the end of input and exits with 2 without
   // a fatal-error line, so this row is a floor for the game, not the same game.
-  const GameTimes malformed_games = time_games(player, floor, "x\n");
-  const GameTimes one_turn_games = time_games(player, floor, make_turns(1));
+  const Figure malformed_games = games("x\n");
+  const Figure one_turn_games = games(make_turns(1));
 
   const std::string memory_input = make_turns(100000);
-  const auto memory_turns = [&](const std::string& program) {
+  const Figure memory_turns = each_program(programs, [&](const std::string& program) {
     return run_for_memory(
         program,
         [&](PlayerProcess& child, const Deadline& deadline, long& answers) {
           return write_turns(child, memory_input, deadline, answers);
         },
         100000);
-  };
-  const auto memory_line = [&](const std::string& program) {
+  });
+  const Figure memory_line = each_program(programs, [&](const std::string& program) {
     return run_for_memory(program, write_long_line, 1);
-  };
+  });
 
-  std::printf("| %-46s | %12s | %12s | %6s | %-17s |\n", "figure", "player", "floor", "ratio",
-              "target");
-  std::printf("|%s|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(14, '-').c_str(),
-              std::string(14, '-').c_str(), std::string(8, '-').c_str(),
-              std::string(19, '-').c_str());
-  row("batch, 1,000,000 turns, hard mix: turns/s", hard_batch.player, hard_batch.floor,
-      hard_batch.floor / hard_batch.player, "<= 1.05");
-  row("batch, 1,000,000 turns, realistic mix: turns/s", realistic_batch.player,
-      realistic_batch.floor, realistic_batch.floor / realistic_batch.player, "<= 1.05");
-  const double player_trip = median(player_medians), floor_trip = median(floor_medians);
-  row("lockstep round trip, hard mix, median: us", player_trip, floor_trip,
-      player_trip / floor_trip, "<= 1.03");
-  const double player_tail = median(player_tails), floor_tail = median(floor_tails);
-  row("lockstep round trip, hard mix, 99th pct: us", player_tail, floor_tail,
-      player_tail / floor_tail, "");
-  const double player_start = median(player_starts), floor_start = median(floor_starts);
-  row("start-up to \"Start\": us", player_start, floor_start, player_start / floor_start,
-      "<= 1.10");
-  game_row("whole game, empty input: us", empty_games);
-  game_row("whole game, \"x\\n\": us", malformed_games);
-  game_row("whole game, one turn: us", one_turn_games);
-  difference_row("peak RSS, 100,000 turns, hard mix: KiB", memory_turns(player),
-                 memory_turns(floor), "<= +64 KiB");
-  difference_row("peak RSS, one 1 GiB line: KiB", memory_line(player), memory_line(floor),
-                 "<= +64 KiB");
+  header(programs);
+  for (std::size_t i = 0; i < mix_names.size(); ++i) {
+    row(mix_names[i].figure, batches[i], "<= 1.05");
+  }
+  row("lockstep round trip, hard mix, median: us", medians(lockstep[0]), "<= 1.03");
+  row("lockstep round trip, hard mix, 99th pct: us", medians(lockstep[1]), "");
+  row("start-up to \"Start\": us", start_up, "<= 1.10");
+  row("whole game, empty input: us", empty_games, "<= 1.10");
+  row("whole game, \"x\\n\": us", malformed_games, "<= 1.10");
+  row("whole game, one turn: us", one_turn_games, "<= 1.10");
+  difference_row("peak RSS, 100,000 turns, hard mix: KiB", memory_turns, "<= +64 KiB");
+  difference_row("peak RSS, one 1 GiB line: KiB", memory_line, "<= +64 KiB");
+}
+
+// The floor, the player and the players a user would write, on batches of the realistic mix.
+void compare_written(const std::vector<std::string>& names, const std::vector<Setup>& programs) {
+  use_three_processors();
+  for (const Setup& program : programs) cache_whole_file(program.program);
+  const Figure times = time_batches(programs, Mix::realistic);
+  std::printf("| %-30s | %14s | %12s |\n", "realistic mix, 1M turns", "user+system ms",
+              "to the floor");
+  std::printf("|%s|%s|%s|\n", std::string(32, '-').c_str(), std::string(16, '-').c_str(),
+              std::string(14, '-').c_str());
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    std::printf("| %-30s | %14.1f | %12.3f |\n", names[i].c_str(), times[i], times[i] / times[0]);
+  }
+}
+
+// The mix of `suite --turns N [--mix NAME]`, or nothing if the arguments are not that.
+std::optional<Mix> mix_asked(int argc, char** argv) {
+  if (argc == 3) return Mix::hard;
+  if (argc != 5 || std::string_view(argv[3]) != "--mix") return std::nullopt;
+  for (const MixName& mix : mix_names) {
+    if (mix.name == argv[4]) return mix.mix;
+  }
+  return std::nullopt;
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: suite PLAYER FLOOR [OTHER]\n"
+               "       suite --written FLOOR PLAYER C_STDIO IOSTREAMS [PYTHON SCRIPT]\n"
+               "       suite --turns N [--mix 4-digit|small|realistic|hard]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && arguments[0] == "--turns") {
+    const std::optional<Mix> mix = mix_asked(argc, argv);
+    if (!mix) return usage();
+    const std::string turns = make_turns(std::strtoull(argv[2], nullptr, 10), *mix);
+    return std::fwrite(turns.data(), 1, turns.size(), stdout) == turns.size() ? 0 : 1;
+  }
+  if (!arguments.empty() && arguments[0] == "--written") {
+    if (arguments.size() != 5 && arguments.size() != 7) return usage();
+    std::vector<std::string> names{"floor", "player", "C stdio", "iostreams"};
+    std::vector<Setup> programs;
+    for (std::size_t i = 1; i < 5; ++i) programs.push_back(quiet(arguments[i]));
+    if (arguments.size() == 7) {
+      names.emplace_back("Python");
+      Setup python = quiet(arguments[6]);
+      python.runner = {arguments[5]};
+      programs.push_back(python);
+    }
+    compare_written(names, programs);
+    return 0;
+  }
+  if (arguments.size() != 2 && arguments.size() != 3) return usage();
+  compare(arguments);
+  return 0;
 }
