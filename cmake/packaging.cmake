@@ -30,8 +30,8 @@ set(CPACK_PACKAGE_DESCRIPTION
   "The player answers a peer process that writes it turns of eight integer lines
 on its standard input. For each turn it writes one line to standard output, the
 smallest of the turn's first seven values, and a trace to standard error. It
-plays until its input ends or a line is not an integer, and then it exits with
-status 2.")
+plays until its input ends, a line is not an integer, or a read or write is
+refused, and then it exits with status 2.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
