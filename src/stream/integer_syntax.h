@@ -59,22 +59,17 @@ inline constexpr std::array<std::uint64_t, 9> magnitude_limits = [] {
   return limits;
 }();
 
-// The value of a line from its sign, base and magnitude, or nothing if it is out of range.
-// Decimal lines must be in range; prefixed ones below 2^63 are read as 63-bit patterns.
+// The value of a line from its sign, base and magnitude, or nothing if it is out of range:
+// decimal lines run from -2^62 to 2^62 - 1, prefixed ones may have any magnitude below 2^63
+// and are read as 63-bit two's-complement patterns. Either way the value is the 63 low bits of
+// the magnitude, negated for a "-" line, with bit 62 as the sign: inside the decimal range that
+// changes nothing, and it reads 0x7fffffffffffffff as -1 and -0x7fffffffffffffff as 1.
 inline std::optional<std::int64_t> value_of(bool negative, unsigned base, std::uint64_t magnitude) {
-  if (magnitude > largest_magnitude(base)) return std::nullopt;
-  // Below 2^63 here, so the magnitude fits a signed 64-bit integer.
-  const auto signed_magnitude = static_cast<std::int64_t>(magnitude);
-  const std::int64_t value = negative ? -signed_magnitude : signed_magnitude;
-  constexpr std::int64_t half_span = std::int64_t{1} << 62;
-  if (base == 10) {
-    if (value > IntegerParser::max_value) return std::nullopt;
-  } else if (value > IntegerParser::max_value) {
-    return value - half_span - half_span;
-  } else if (value < IntegerParser::min_value) {
-    return value + half_span + half_span;
-  }
-  return value;
+  const std::uint64_t largest = largest_magnitude(base) - (base == 10 && !negative);
+  if (magnitude > largest) return std::nullopt;
+  const std::uint64_t pattern = negative ? 0 - magnitude : magnitude;
+  // Shifted up and back, bit 62 fills the top bit: right shifts are arithmetic since C++20.
+  return static_cast<std::int64_t>(pattern << 1) >> 1;
 }
 
 // Up to eight decimal digits at a time, the SWAR technique of Lemire's fast_float and simdjson.
