@@ -18,7 +18,8 @@ namespace stream::integer_syntax {
 inline constexpr unsigned char not_a_digit = 255;
 inline constexpr unsigned char underscore = 254;  // no digit, but allowed among them
 
-// "0" to "9" and either case of "a" to "f"; every other byte is no digit of any base.
+// "0" to "9" and either case of "a" to "f" are digits; "_" is marked as the underscore, and
+// every other byte is no digit of any base.
 inline constexpr std::array<unsigned char, 256> digit_values = [] {
   std::array<unsigned char, 256> values{};
   values.fill(not_a_digit);
