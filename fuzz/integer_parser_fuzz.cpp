@@ -12,10 +12,10 @@
 
 namespace {
 
-// The sixteen bytes past the end that the fast path may load: digits with a line feed among
-// them (or none, at position 16), so that a fast path that looks past the end finds a line
-// there to take.
-constexpr std::size_t readable_past_last = 16;
+// The bytes past the end that the fast path may load: digits with a line feed among them (or
+// none, at the last position), so that a fast path that looks past the end finds a line there
+// to take. The buffer ends right after them, so AddressSanitizer catches a load beyond.
+constexpr std::size_t readable_past_last = stream::fast_path_reads_past_last;
 
 void fill_decoy(char* tail, std::size_t line_feed_at) {
   for (std::size_t i = 0; i < readable_past_last; ++i) {

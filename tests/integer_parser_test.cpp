@@ -54,12 +54,11 @@ TEST_P(IntegerParserTest, GivesTheValueOrRejects) {
   EXPECT_EQ(parse_whole(GetParam().line), GetParam().value);
 }
 
-// `bytes` as the input stream holds them: sixteen readable bytes follow, which are no part of
-// the input. They read as more digits and a line feed, so that a fast path that looks past the
+// `bytes` as the input stream holds them: nine readable bytes follow, which are no part of the
+// input. They read as more digits and a line feed, so that a fast path that looks past the
 // buffered bytes takes a line it must not.
 struct InBuffer {
-  explicit InBuffer(const std::string& bytes)
-      : storage(bytes + "1234567\n1234567\n"), size(bytes.size()) {}
+  explicit InBuffer(const std::string& bytes) : storage(bytes + "12345678\n"), size(bytes.size()) {}
 
   stream::FastLine fast_path() const {
     return stream::take_common_line(storage.data(), storage.data() + size);

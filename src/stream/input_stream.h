@@ -12,12 +12,12 @@ class InputStream {
  public:
   static constexpr std::size_t capacity = 65536;
 
-  // Bytes past the received ones that can always be read, for a reader that loads a word at a
-  // time; they are no part of the input.
-  static constexpr std::size_t readable_past_end = 16;
+  // Bytes past the received ones that can always be read, for a reader that loads a word of
+  // eight at a time from as far as one byte past them; they are no part of the input.
+  static constexpr std::size_t readable_past_end = 1 + 8;
 
   // Constant: a static stream is set up at compile time, its buffer in zeroed memory that is
-  // not touched until the first read.
+  // not written until the first read.
   constexpr InputStream(SystemCalls& system, int descriptor)
       : system_(system), descriptor_(descriptor) {}
   InputStream(const InputStream&) = delete;

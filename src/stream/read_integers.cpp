@@ -7,6 +7,9 @@
 
 namespace stream {
 
+static_assert(InputStream::readable_past_end >= fast_path_reads_past_last,
+              "the fast path reads past the buffered bytes");
+
 namespace {
 
 // A line that the fast path left: judged by the definition, from its buffered bytes on and
