@@ -54,29 +54,53 @@ TEST_P(IntegerParserTest, GivesTheValueOrRejects) {
   EXPECT_EQ(parse_whole(GetParam().line), GetParam().value);
 }
 
-// `bytes` as the input stream holds them: nine readable bytes follow, which are no part of the
-// input. They read as more digits and a line feed, so that a fast path that looks past the
-// buffered bytes takes a line it must not.
+// `bytes` as the input stream holds them: 32 readable bytes before and after, which are no
+// part of the input. Those before read as digits, so that a fast path that counts them gives a
+// wrong value; those after as more digits and a line feed, so that a fast path that looks past
+// the buffered bytes takes a line it must not.
 struct InBuffer {
-  explicit InBuffer(const std::string& bytes) : storage(bytes + "12345678\n"), size(bytes.size()) {}
+  explicit InBuffer(const std::string& bytes)
+      : storage(std::string(31, '9') + "\n" + bytes + "12345678\n" + std::string(23, '7')),
+        size(bytes.size()) {}
 
-  stream::FastLine fast_path() const {
-    return stream::take_common_line(storage.data(), storage.data() + size);
-  }
-  const char* after(std::size_t count) const { return storage.data() + count; }
+  stream::FastLine fast_path() const { return stream::take_common_line(after(0), after(size)); }
+  const char* after(std::size_t count) const { return storage.data() + 32 + count; }
 
   std::string storage;
   std::size_t size;
 };
 
+bool all_of(std::string_view text, std::string_view bytes) {
+  return text.find_first_not_of(bytes) == std::string_view::npos;
+}
+
+// The shapes the fast path must take whenever the line is in range: an optional "-", then 1 to
+// 19 decimal digits, "0x" or "0X" and 1 to 16 hexadecimal digits, or 1 to 3 decimal digits
+// and then groups of an underscore and three digits, with 19 digits at most.
+bool has_common_shape(std::string_view line) {
+  constexpr std::string_view decimal = "0123456789";
+  if (line.starts_with('-')) line.remove_prefix(1);
+  if (line.starts_with("0x") || line.starts_with("0X")) {
+    const std::string_view digits = line.substr(2);
+    return !digits.empty() && digits.size() <= 16 && all_of(digits, "0123456789abcdefABCDEF");
+  }
+  const std::size_t first_group = line.find('_');
+  if (first_group == std::string_view::npos) {
+    return !line.empty() && line.size() <= 19 && all_of(line, decimal);
+  }
+  if (first_group == 0 || first_group > 3 || (line.size() - first_group) % 4 != 0) return false;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const bool mark = (line.size() - at) % 4 == 0;
+    if (mark ? line[at] != '_' : decimal.find(line[at]) == std::string_view::npos) return false;
+  }
+  return line.size() - line.size() / 4 <= 19;
+}
+
 TEST_P(IntegerParserTest, FastPathTakesOnlyWhatTheDefinitionAccepts) {
   const std::string& line = GetParam().line;
-  const std::string digits = line.substr(line.starts_with('-'));
-  const bool common_shape = !digits.empty() && digits.size() <= 19 &&
-                            digits.find_first_not_of("0123456789") == std::string::npos;
   const InBuffer buffer(line + "\n7\n");
   const stream::FastLine taken = buffer.fast_path();
-  if (common_shape && GetParam().value) {
+  if (has_common_shape(line) && GetParam().value) {
     EXPECT_EQ(taken.next, buffer.after(line.size() + 1));
     EXPECT_EQ(taken.value, *GetParam().value);
   } else {
@@ -142,7 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"18_446_744_073_709_551_616", malformed}, Case{"1_234_567_8", 12345678},
         Case{"1_234__567", 1234567}, Case{"12_345_67_", 1234567}, Case{"1_234_5678", 12345678},
         Case{"000_000_000_000_000_000_000_000_001", 1}, Case{"1_234_567_", 1234567},
-        Case{"1_23a_567", malformed}, Case{"1_234_56\r", malformed}));
+        Case{"1_23a_567", malformed}, Case{"1_234_56\r", malformed},
+        Case{"1_000_000_000_000_000_000", 1000000000000000000},
+        Case{"10_000_000_000_000_000_000", malformed}, Case{"_100_000", malformed},
+        Case{"1000_000", 1000000},
+        // Hexadecimal digits: 16 at most on the fast path, and after them the definition's.
+        Case{"-0x0000000000000001", -1}, Case{"0X00000000000000001", 1},
+        Case{"0xFfFfFfFfFfFfFfF", 0xfffffffffffffff},
+        Case{"-0x3FFFFFFFFFFFFFFF", 1 - two_to_the_62}, Case{"0x1g", malformed},
+        Case{"0x1 ", malformed}));
 
 // Short decimal lines are converted a word at a time, in pairs of digits: every digit in every
 // place of up to five digits, with and without a sign and leading zeros, both ways.

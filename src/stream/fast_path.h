@@ -5,9 +5,12 @@
 
 namespace stream {
 
-// How many bytes from `last` on take_common_line may read: a word of eight, loaded from as far
-// as one byte past `last`, where a line that begins at `last` with a "-" would have its digits.
-inline constexpr std::size_t fast_path_reads_past_last = 1 + 8;
+// How far around a line take_common_line reads: a window of 32 bytes from the line's first
+// byte on, and one of 32 bytes that ends at its line feed. So from 32 bytes before `first` to
+// 32 bytes from `last` on (when `first` is `last`).
+inline constexpr std::size_t fast_path_window = 32;
+inline constexpr std::size_t fast_path_reads_before_first = fast_path_window;
+inline constexpr std::size_t fast_path_reads_past_last = fast_path_window;
 
 // A line taken whole where it lies in a buffer.
 struct FastLine {
@@ -16,11 +19,13 @@ struct FastLine {
   const char* next;
 };
 
-// Takes the line at `first` if it has the common shape, an optional "-", 1 to 19 decimal
-// digits and a line feed, all before `last`, and its value is in range. Any other line is left
-// to IntegerParser, the definition: this only ever takes what IntegerParser accepts, with the
-// value it gives. The fast_path_reads_past_last bytes from `last` on must be readable, though
-// they are no part of the line.
+// Takes the line at `first` if it has a common shape and its line feed lies before `last`:
+// an optional "-", then 1 to 19 decimal digits, or "0x" or "0X" and 1 to 16 hexadecimal
+// digits, or up to 19 decimal digits grouped by threes with underscores, as in "-1_234_567".
+// Any other line is left to IntegerParser, the definition: this only ever takes what
+// IntegerParser accepts, with the value it gives. The bytes from fast_path_reads_before_first
+// before `first` to fast_path_reads_past_last past `last` must be readable, though only the
+// line's own bytes count.
 FastLine take_common_line(const char* first, const char* last);
 
 }  // namespace stream

@@ -32,7 +32,7 @@ MaybeFailure InputStream::give_up_taken_piece() {
 
 void InputStream::move_unread_to_front() {
   if (begin_ == 0) return;
-  std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
+  std::memmove(buffer(), buffer() + begin_, end_ - begin_);
   end_ -= begin_;
   scanned_ -= begin_;
   begin_ = 0;
@@ -43,7 +43,7 @@ void InputStream::move_unread_to_front() {
 MaybeFailure InputStream::read_more() {
   IoResult result;
   do {
-    result = system_.read(descriptor_, buffer_ + end_, capacity - end_);
+    result = system_.read(descriptor_, buffer() + end_, capacity - end_);
   } while (result.error == EINTR);
   if (result.error != 0) return Failure::refused(result.error);
   if (result.count == 0) return Failure::end_of_input();

@@ -12,9 +12,10 @@ class InputStream {
  public:
   static constexpr std::size_t capacity = 65536;
 
-  // Bytes past the received ones that can always be read, for a reader that loads a word of
-  // eight at a time from as far as one byte past them; they are no part of the input.
-  static constexpr std::size_t readable_past_end = 1 + 8;
+  // Bytes before the buffer and past the received ones that can always be read, for a reader
+  // that loads whole windows around a line; they are no part of the input.
+  static constexpr std::size_t readable_before_begin = 32;
+  static constexpr std::size_t readable_past_end = 32;
 
   // Constant: a static stream is set up at compile time, its buffer in zeroed memory that is
   // not written until the first read.
@@ -33,17 +34,19 @@ class InputStream {
   MaybeFailure read_line(Sink& sink);
 
   // The bytes received and not yet read, for a reader that takes whole lines where they lie;
-  // readable_past_end more bytes after them can be read.
-  const char* buffered_begin() const { return buffer_ + begin_; }
-  const char* buffered_end() const { return buffer_ + end_; }
+  // readable_before_begin bytes before them and readable_past_end bytes after them can be read.
+  const char* buffered_begin() const { return buffer() + begin_; }
+  const char* buffered_end() const { return buffer() + end_; }
   // Marks the buffered bytes before `next` as read: whole lines, each with its line feed.
-  void skip_to(const char* next) { begin_ = static_cast<std::size_t>(next - buffer_); }
+  void skip_to(const char* next) { begin_ = static_cast<std::size_t>(next - buffer()); }
 
  private:
   MaybeFailure receive_more();
   MaybeFailure give_up_taken_piece();
   void move_unread_to_front();
   MaybeFailure read_more();
+  char* buffer() { return storage_ + readable_before_begin; }
+  const char* buffer() const { return storage_ + readable_before_begin; }
 
   SystemCalls& system_;
   const int descriptor_;
@@ -51,17 +54,18 @@ class InputStream {
   std::size_t scanned_ = 0;    // while a line is read: its bytes before this went to the sink
   std::size_t end_ = 0;        // one past the last byte received
   bool line_started_ = false;  // some of the current line has left the buffer
-  char buffer_[capacity + readable_past_end] = {};
+  // The buffer, with the readable bytes before and after it.
+  char storage_[readable_before_begin + capacity + readable_past_end] = {};
 };
 
 template <typename Sink>
 MaybeFailure InputStream::read_line(Sink& sink) {
   scanned_ = begin_;
   for (;;) {
-    const char* const received = buffer_ + end_;
-    const char* const stop = sink.take(buffer_ + scanned_, received);
+    const char* const received = buffer() + end_;
+    const char* const stop = sink.take(buffer() + scanned_, received);
     if (stop != received) {
-      begin_ = static_cast<std::size_t>(stop + 1 - buffer_);
+      begin_ = static_cast<std::size_t>(stop + 1 - buffer());
       line_started_ = false;
       return {};
     }

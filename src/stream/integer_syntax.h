@@ -1,8 +1,8 @@
 #pragma once
 
 // The rules of an integer line that the resumable parser defines and the fast path follows:
-// digit values, base prefixes, the overflow guard, the range of a value, and the step that
-// takes up to eight decimal digits at a time. Private to those two sources.
+// digit values, base prefixes, the overflow guard, the range of a value, and the join of eight
+// digits in a word. Private to those two sources.
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -60,17 +60,30 @@ inline constexpr std::array<std::uint64_t, 9> magnitude_limits = [] {
   return limits;
 }();
 
-// The value of a line from its sign, base and magnitude, or nothing if it is out of range:
-// decimal lines run from -2^62 to 2^62 - 1, prefixed ones may have any magnitude below 2^63
-// and are read as 63-bit two's-complement patterns. Either way the value is the 63 low bits of
-// the magnitude, negated for a "-" line, with bit 62 as the sign: inside the decimal range that
-// changes nothing, and it reads 0x7fffffffffffffff as -1 and -0x7fffffffffffffff as 1.
-inline std::optional<std::int64_t> value_of(bool negative, unsigned base, std::uint64_t magnitude) {
-  const std::uint64_t largest = largest_magnitude(base) - (base == 10 && !negative);
-  if (magnitude > largest) return std::nullopt;
-  const std::uint64_t pattern = negative ? 0 - magnitude : magnitude;
+// The largest magnitude a line of the base and sign can have: a decimal one without "-"
+// stops one short of 2^62.
+constexpr std::uint64_t largest_magnitude(unsigned base, bool negative) {
+  return largest_magnitude(base) - (base == 10 && !negative);
+}
+
+// The value of a magnitude within its line's largest: the 63 low bits of the magnitude, negated
+// for a "-" line, with bit 62 as the sign. Inside the decimal range that changes nothing, and
+// it reads 0x7fffffffffffffff as -1 and -0x7fffffffffffffff as 1. No branch: the fast path
+// takes it on every line.
+constexpr std::int64_t value_in_range(bool negative, std::uint64_t magnitude) {
+  const std::uint64_t sign = negative;
+  // Negated as two's complement does it: every bit flipped and one added.
+  const std::uint64_t pattern = (magnitude ^ (0 - sign)) + sign;
   // Shifted up and back, bit 62 fills the top bit: right shifts are arithmetic since C++20.
   return static_cast<std::int64_t>(pattern << 1) >> 1;
+}
+
+// The value of a line from its sign, base and magnitude, or nothing if it is out of range:
+// decimal lines run from -2^62 to 2^62 - 1, prefixed ones may have any magnitude below 2^63
+// and are read as 63-bit two's-complement patterns.
+inline std::optional<std::int64_t> value_of(bool negative, unsigned base, std::uint64_t magnitude) {
+  if (magnitude > largest_magnitude(base, negative)) return std::nullopt;
+  return value_in_range(negative, magnitude);
 }
 
 // Up to eight decimal digits at a time, the SWAR technique of Lemire's fast_float and simdjson.
@@ -101,25 +114,35 @@ constexpr unsigned leading_digit_count(std::uint64_t word) {
   return static_cast<unsigned>(std::countr_zero(not_digit_bytes(word))) / 8;
 }
 
-// The value of the word's first `count` bytes, 1 to 8 digits, the first most significant:
-// shifted to the top with zeros below, then joined in pairs, fours and all eight.
-constexpr std::uint64_t value_of_leading_digits(std::uint64_t word, unsigned count) {
-  word = (word - 0x3030303030303030) << (8 * (8 - count));
-  word = word * 10 + (word >> 8);
-  constexpr std::uint64_t mask = 0x000000FF000000FF;
-  constexpr std::uint64_t mul1 = 100 + (1000000ULL << 32);
-  constexpr std::uint64_t mul2 = 1 + (10000ULL << 32);
-  return (((word & mask) * mul1) + (((word >> 16) & mask) * mul2)) >> 32;
+// How a word of eight digit values, one a byte and the first lowest, joins into one number:
+// each byte with the next times `pair_base`, which makes a pair in every even byte, then the
+// four pairs at once by two multiplications, which put pair 0 times the first weight plus
+// pair 2 times the third, and pair 1 times the second plus pair 3 times the fourth, in the top
+// halves of their products (Lemire's SWAR conversion, from fast_float and simdjson). Exact
+// while a byte times `pair_base` plus the next stays below 256 and the weighted sum below
+// 2^32: nothing then carries across a byte or into the top half.
+struct EightDigitJoin {
+  std::uint64_t pair_base;
+  std::uint64_t first_and_third;    // weight 2, plus weight 0 times 2^32
+  std::uint64_t second_and_fourth;  // weight 3, plus weight 1 times 2^32
+};
+
+constexpr std::uint64_t join_eight(std::uint64_t values, const EightDigitJoin& join) {
+  values = values * join.pair_base + (values >> 8);
+  constexpr std::uint64_t pairs_0_and_2 = 0x000000FF000000FF;
+  return ((values & pairs_0_and_2) * join.first_and_third +
+          ((values >> 16) & pairs_0_and_2) * join.second_and_fourth) >>
+         32;
 }
 
-// The same for 1 to 4 digits in the word's low half, in 32 bits, where the constants fit the
-// instructions: the pairs are joined by one multiplication that puts the first pair times 100
-// plus the second in the top half.
-constexpr std::uint32_t value_of_up_to_four_digits(std::uint64_t word, unsigned count) {
-  auto digits = static_cast<std::uint32_t>(word);
-  digits = (digits - 0x30303030) << (8 * (4 - count));
-  digits = digits * 10 + (digits >> 8);
-  return ((digits & 0x00FF00FF) * (1 + (100 << 16))) >> 16;
+// Eight decimal digits, pairs weighted 10^6, 10^4, 100 and 1: at most 99,999,999.
+inline constexpr EightDigitJoin eight_decimal_digits{10, 100 + (1000000ULL << 32),
+                                                     1 + (10000ULL << 32)};
+
+// The value of the word's first `count` bytes, 1 to 8 digits, the first most significant:
+// shifted to the top with zeros below, then joined.
+constexpr std::uint64_t value_of_leading_digits(std::uint64_t word, unsigned count) {
+  return join_eight((word - 0x3030303030303030) << (8 * (8 - count)), eight_decimal_digits);
 }
 
 }  // namespace stream::integer_syntax

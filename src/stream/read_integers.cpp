@@ -7,8 +7,9 @@
 
 namespace stream {
 
-static_assert(InputStream::readable_past_end >= fast_path_reads_past_last,
-              "the fast path reads past the buffered bytes");
+static_assert(InputStream::readable_before_begin >= fast_path_reads_before_first &&
+                  InputStream::readable_past_end >= fast_path_reads_past_last,
+              "the fast path reads around the buffered bytes");
 
 namespace {
 
