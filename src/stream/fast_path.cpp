@@ -2,28 +2,33 @@
 // its value, its length, its sign or its shape. On varied input such branches go either way at
 // random, and each wrong guess costs the processor as much as a hundred instructions.
 //
-// 1. Masks. The 32 bytes from the line's first byte on are classified at once into four masks
-//    of one bit a byte: line feeds, decimal digits, hexadecimal digits and underscores. SSE2
-//    compares do it sixteen bytes at a time, as simdjson classifies its blocks; elsewhere, and
-//    with PLAYER_PORTABLE_FAST_PATH, a plain loop does it from the definition's digit table.
-// 2. Lengths. The lowest line feed bit is the line's length. A "-" first is the sign, a "0x"
-//    or "0X" after it the prefix, the rest the body. The shape is hexadecimal after a prefix,
-//    else grouped if the body has an underscore, else plain; a table indexed by the shape
-//    holds all that differs between them. The body is checked by comparing masks: the bytes
-//    that are no digits of the shape's base must be exactly its group marks, the underscores
-//    every fourth byte back from the line feed, which only a grouped line has.
-// 3. Conversion. The 32 bytes that end at the line feed are loaded as four words, so that the
-//    body's last digit always stands in the same place, whatever the line's length. A window
-//    into a table of 32 zero bytes and then 32 bytes of ones clears what lies before the body
-//    (simdjson masks its lengths so), and the shape's own mask clears a grouped line's
-//    underscores, whose places are then fixed too. Each word's eight digits are joined by
-//    Lemire's SWAR multiplications with the shape's weights, and the four words by Horner's
-//    rule in the shape's base for eight bytes: 10^8, 10^6 for four groups "_ddd", or 16^8.
+// 1. Length. The 32 bytes from the line's first byte on are compared with the line feed at
+//    once; the lowest bit of the mask, one bit a byte, is the line's length. A "-" first is
+//    the sign, a "0x" or "0X" after it the prefix, the rest the body.
+// 2. Masks. The 32 bytes that end at the line feed are classified at once, into a mask of the
+//    bytes that are no digits of the base and one of the underscores. As the body ends at the
+//    last byte whatever its length, it is the top body_size bits, and the places of a grouped
+//    line's underscores, every fourth byte back from the line feed, are fixed bits too. The
+//    shape is hexadecimal after a prefix, else grouped if the body has an underscore, else
+//    plain; a table indexed by the shape holds all that differs between them. The body is
+//    well formed when the bytes that are no digits are exactly its group marks, and those are
+//    underscores; only a grouped line has marks.
+// 3. Conversion. The same 32 bytes become digit values, with what lies before the body
+//    cleared by a window into a table of 32 zero bytes and then 32 bytes of ones (simdjson
+//    masks its lengths so), and a grouped line's underscores by the shape's own mask. Then
+//    each byte is joined with the next, the pairs in fours, the fours in eights and the eights
+//    in sixteens, by the shape's bases (Lemire's SWAR conversion, from fast_float and
+//    simdjson): 10, 100, 10^4 and 10^8 for plain digits; 10, 100, 10^3 and 10^6 for groups
+//    "_ddd", whose underscore is a zero; 16, 256, 2^16 and 2^32 for hexadecimal digits.
 // 4. Range. The magnitude is held to the definition's largest for the base and sign, and read
 //    as the definition reads it, all without a branch.
 // 5. Hand-over. A line that fails any check, or whose line feed is not buffered, is left to
 //    the definition with nothing taken: that is the one branch, and common input never takes
 //    it.
+//
+// Steps 1 to 3 compare and join sixteen bytes at a time with SSE2, which every x86-64 has.
+// Elsewhere, and with PLAYER_PORTABLE_FAST_PATH, plain C++ does the same: the masks a byte at
+// a time from the definition's digit table, the joins eight bytes a word.
 #include "fast_path.h"
 
 #include <array>
@@ -32,6 +37,7 @@
 #include "integer_syntax.h"
 
 #if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
+#define PLAYER_SSE2_FAST_PATH 1
 #include <emmintrin.h>
 #endif
 
@@ -45,145 +51,204 @@ namespace {
 
 constexpr unsigned window = fast_path_window;
 
-// One bit a byte of the window, the first byte lowest.
-struct ByteClasses {
-  std::uint32_t line_feeds;
-  std::uint32_t decimal_digits;
-  std::uint32_t hexadecimal_digits;
-  std::uint32_t underscores;
-};
-
-static_assert(window == 8 * sizeof(ByteClasses::line_feeds));
-
-#if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
-
-ByteClasses classify(const unsigned char* bytes) {
-  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
-  const auto bits = [](__m128i low_bytes, __m128i high_bytes) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(low_bytes)) |
-           static_cast<std::uint32_t>(_mm_movemask_epi8(high_bytes)) << 16;
-  };
-  const auto equal = [](__m128i half, char byte) {
-    return _mm_cmpeq_epi8(half, _mm_set1_epi8(byte));
-  };
-  // From `from` to `from + span`: the offset from `from`, as an unsigned byte, is at most
-  // `span` exactly when the smaller of the two is the offset.
-  const auto within = [](__m128i half, char from, char span) {
-    const __m128i offset = _mm_sub_epi8(half, _mm_set1_epi8(from));
-    return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
-  };
-  // "a" to "f" in either case: setting bit 5 makes the capitals small.
-  const auto letter = [&](__m128i half) {
-    return within(_mm_or_si128(half, _mm_set1_epi8(0x20)), 'a', 5);
-  };
-  const __m128i low_digits = within(low, '0', 9);
-  const __m128i high_digits = within(high, '0', 9);
-  return {bits(equal(low, '\n'), equal(high, '\n')), bits(low_digits, high_digits),
-          bits(_mm_or_si128(low_digits, letter(low)), _mm_or_si128(high_digits, letter(high))),
-          bits(equal(low, '_'), equal(high, '_'))};
-}
-
-#else
-
-ByteClasses classify(const unsigned char* bytes) {
-  ByteClasses classes{};
-  for (unsigned i = 0; i < window; ++i) {
-    const unsigned value = integer_syntax::digit_values[bytes[i]];
-    classes.line_feeds |= std::uint32_t{bytes[i] == '\n'} << i;
-    classes.decimal_digits |= std::uint32_t{value < 10} << i;
-    classes.hexadecimal_digits |= std::uint32_t{value < 16} << i;
-    classes.underscores |= std::uint32_t{value == integer_syntax::underscore} << i;
-  }
-  return classes;
-}
-
-#endif
-
-// All that differs between the shapes.
+// All that differs between the shapes. A pair is a byte and the next, the first higher.
 struct Shape {
-  EightDigitJoin join;       // of a word's eight bytes
-  std::uint64_t word_base;   // of one word's value in the next
-  std::uint64_t kept_bytes;  // of each word: where a line of the shape may have digits
-  unsigned largest_body;     // bytes after the sign and the prefix
+  std::uint32_t pair_base;     // of a pair's first byte
+  std::uint32_t pair_weight;   // of a four's first pair: pair_base squared
+  std::uint32_t four_base;     // of an eight's first four
+  std::uint64_t eight_base;    // of a sixteen's first eight
+  std::uint64_t sixteen_base;  // of the first sixteen: eight_base squared, modulo 2^64
+  EightDigitJoin join;         // the same for a word of eight, as the plain joins take it
+  std::uint64_t kept_bytes;    // of each word: where a line of the shape may have digits
+  unsigned largest_body;       // bytes after the sign and the prefix
   std::array<std::uint64_t, 2> largest_magnitude;  // without and with "-"
 };
 
-constexpr Shape shape_of(EightDigitJoin join, std::uint64_t word_base, std::uint64_t kept_bytes,
+constexpr Shape shape_of(std::uint32_t pair_base, std::uint32_t four_base, std::uint64_t kept_bytes,
                          unsigned largest_body, unsigned base) {
-  return {join,
-          word_base,
+  const std::uint32_t pair_weight = pair_base * pair_base;
+  const std::uint64_t eight_base = std::uint64_t{four_base} * four_base;
+  return {pair_base,
+          pair_weight,
+          four_base,
+          eight_base,
+          eight_base * eight_base,
+          {pair_base, pair_weight + (std::uint64_t{pair_weight} * four_base << 32),
+           1 + (std::uint64_t{four_base} << 32)},
           kept_bytes,
           largest_body,
           {largest_magnitude(base, false), largest_magnitude(base, true)}};
 }
 
-// Indexed by 2 * prefixed + grouped. Each join stays exact (see EightDigitJoin) for the digits
-// the shape lets through: a plain word is at most 99,999,999; a grouped word is two groups
-// "_ddd", its pairs "_d" and "dd" weighted 10^5, 10^3, 100 and 1, at most 999,999; a
-// hexadecimal one has pairs up to 255 weighted 16^6, 16^4, 16^2 and 1, at most 2^32 - 1. The
-// bodies' lengths keep every magnitude below 2^64: 19 digits, 19 grouped (25 bytes: 1 + 6 * 4)
-// and 16 hexadecimal digits. A grouped word's bytes 0 and 4 are where its underscores stand.
+// Indexed by 2 * prefixed + grouped. Every join stays exact for the digits the shape lets
+// through: a plain eight is at most 99,999,999; a grouped four is "_ddd", its pairs "_d" and
+// "dd", and a grouped eight at most 999,999; a hexadecimal pair is at most 255, an eight at most
+// 2^32 - 1. So every eight fits 32 bits, as SSE2's multiplications need, and a pair 8 bits. The
+// largest bodies keep the magnitude below 2^64: 19 digits, 19 grouped (1 + 6 * 4 bytes), and 16
+// hexadecimal digits, all in the last sixteen bytes, so that the wrapped sixteen_base of 2^64
+// multiplies only zeros. Of a grouped word, bytes 0 and 4 are where underscores stand.
 constexpr std::array<Shape, 3> shapes{
-    shape_of(integer_syntax::eight_decimal_digits, 100000000, ~std::uint64_t{0}, 19, 10),
-    shape_of({10, 100 + (100000ULL << 32), 1 + (1000ULL << 32)}, 1000000, 0xFFFFFF00FFFFFF00, 25,
-             10),
-    shape_of({16, 256 + (1ULL << 24 << 32), 1 + (1ULL << 16 << 32)}, std::uint64_t{1} << 32,
-             ~std::uint64_t{0}, 16, 16),
+    shape_of(10, 10000, ~std::uint64_t{0}, 19, 10),
+    shape_of(10, 1000, 0xFFFFFF00FFFFFF00, 25, 10),
+    shape_of(16, 65536, ~std::uint64_t{0}, 16, 16),
 };
 
-// 32 zero bytes, then 32 bytes of ones. The eight bytes from body_size + 8 * k on keep the
-// bytes of the window's word k that lie among its last body_size bytes, for body_size <= 32.
+// 32 zero bytes, then 32 bytes of ones. The 32 bytes from body_size on keep the last body_size
+// bytes of a window, for body_size <= 32.
 constexpr std::array<unsigned char, 2 * window> body_tail = [] {
   std::array<unsigned char, 2 * window> bytes{};
   for (unsigned i = window; i < bytes.size(); ++i) bytes[i] = 0xFF;
   return bytes;
 }();
 
-// The value of the last body_size bytes of the window that ends at `end`, digits of the shape
-// with underscores in the shape's places.
-std::uint64_t magnitude_of_body(const unsigned char* end, unsigned body_size, const Shape& shape) {
+// One bit a byte of the 32 bytes before a line feed, the first byte lowest.
+struct TailClasses {
+  std::uint32_t non_digits;  // of the base
+  std::uint32_t underscores;
+};
+
+// A window's two halves joined: the first sixteen bytes and the last.
+struct Sixteens {
+  std::uint64_t first;
+  std::uint64_t last;
+};
+
+#if PLAYER_SSE2_FAST_PATH
+
+__m128i load_sixteen(const unsigned char* bytes) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+std::uint32_t bits_of(__m128i first_half, __m128i last_half) {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(first_half)) |
+         static_cast<std::uint32_t>(_mm_movemask_epi8(last_half)) << 16;
+}
+
+// Of the 32 bytes from `bytes` on, the line feeds.
+std::uint32_t line_feeds(const unsigned char* bytes) {
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  return bits_of(_mm_cmpeq_epi8(load_sixteen(bytes), line_feed),
+                 _mm_cmpeq_epi8(load_sixteen(bytes + 16), line_feed));
+}
+
+// From `from` to `from + span`: the offset from `from`, as an unsigned byte, is at most `span`
+// exactly when the smaller of the two is the offset.
+__m128i within(__m128i bytes, char from, char span) {
+  const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(from));
+  return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
+}
+
+__m128i digits_of_base(__m128i bytes, __m128i hexadecimal) {
+  // "a" to "f" in either case: setting bit 5 makes the capitals small.
+  const __m128i letters = within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 5);
+  return _mm_or_si128(within(bytes, '0', 9), _mm_and_si128(letters, hexadecimal));
+}
+
+TailClasses classify_tail(const unsigned char* end, bool prefixed) {
+  const __m128i first = load_sixteen(end - window);
+  const __m128i last = load_sixteen(end - window / 2);
+  const __m128i hexadecimal = _mm_set1_epi8(static_cast<char>(0 - prefixed));
+  const __m128i underscore = _mm_set1_epi8('_');
+  return {~bits_of(digits_of_base(first, hexadecimal), digits_of_base(last, hexadecimal)),
+          bits_of(_mm_cmpeq_epi8(first, underscore), _mm_cmpeq_epi8(last, underscore))};
+}
+
+// Sixteen bytes joined: pairs, fours and eights in their lanes, then the two eights.
+std::uint64_t join_sixteen(const unsigned char* bytes, const unsigned char* kept,
+                           const Shape& shape) {
+  const __m128i raw = load_sixteen(bytes);
+  const __m128i keep =
+      _mm_and_si128(load_sixteen(kept), _mm_set1_epi64x(static_cast<long long>(shape.kept_bytes)));
+  // A digit's value is its low nibble, plus 9 for a letter, the only digits above 0x40.
+  const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(raw, _mm_set1_epi8(0x40)), _mm_set1_epi8(9));
+  const __m128i values =
+      _mm_and_si128(_mm_add_epi8(_mm_and_si128(raw, _mm_set1_epi8(0x0F)), letters), keep);
+  const __m128i pairs =
+      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(0x00FF)),
+                                    _mm_set1_epi16(static_cast<short>(shape.pair_base))),
+                    _mm_srli_epi16(values, 8));
+  const __m128i fours = _mm_madd_epi16(
+      pairs, _mm_set1_epi32(static_cast<int>(shape.pair_weight | std::uint32_t{1} << 16)));
+  const __m128i eights =
+      _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi32(static_cast<int>(shape.four_base))),
+                    _mm_srli_epi64(fours, 32));
+  const auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+  const auto last = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(eights, 8)));
+  return first * shape.eight_base + last;
+}
+
+Sixteens join_tail(const unsigned char* end, unsigned body_size, const Shape& shape) {
+  return {join_sixteen(end - window, body_tail.data() + body_size, shape),
+          join_sixteen(end - window / 2, body_tail.data() + body_size + window / 2, shape)};
+}
+
+#else
+
+std::uint32_t line_feeds(const unsigned char* bytes) {
+  std::uint32_t bits = 0;
+  for (unsigned i = 0; i < window; ++i) bits |= std::uint32_t{bytes[i] == '\n'} << i;
+  return bits;
+}
+
+TailClasses classify_tail(const unsigned char* end, bool prefixed) {
+  const unsigned base = prefixed ? 16 : 10;
+  TailClasses classes{};
+  for (unsigned i = 0; i < window; ++i) {
+    const unsigned value = integer_syntax::digit_values[(end - window)[i]];
+    classes.non_digits |= std::uint32_t{value >= base} << i;
+    classes.underscores |= std::uint32_t{value == integer_syntax::underscore} << i;
+  }
+  return classes;
+}
+
+// Eight bytes joined. A digit's value is its low nibble, plus 9 for a letter, the only digits
+// with bit 6 set.
+std::uint64_t join_eight(const unsigned char* bytes, const unsigned char* kept,
+                         const Shape& shape) {
   constexpr std::uint64_t low_nibbles = 0x0F0F0F0F0F0F0F0F;
   constexpr std::uint64_t bit_6 = 0x0101010101010101;
-  std::uint64_t magnitude = 0;
-  for (unsigned k = 0; k < window / 8; ++k) {
-    const std::uint64_t bytes = load_eight(end - window + 8 * k);
-    const std::uint64_t kept = load_eight(body_tail.data() + body_size + 8 * k) & shape.kept_bytes;
-    // A digit's value is its low nibble, plus 9 for a letter, the only digits with bit 6 set.
-    const std::uint64_t values = ((bytes & low_nibbles) + 9 * ((bytes >> 6) & bit_6)) & kept;
-    magnitude = magnitude * shape.word_base + integer_syntax::join_eight(values, shape.join);
-  }
-  return magnitude;
+  const std::uint64_t raw = load_eight(bytes);
+  const std::uint64_t values =
+      ((raw & low_nibbles) + 9 * ((raw >> 6) & bit_6)) & load_eight(kept) & shape.kept_bytes;
+  return integer_syntax::join_eight(values, shape.join);
 }
+
+Sixteens join_tail(const unsigned char* end, unsigned body_size, const Shape& shape) {
+  std::array<std::uint64_t, 4> eights{};
+  for (unsigned k = 0; k < eights.size(); ++k) {
+    eights[k] = join_eight(end - window + 8 * k, body_tail.data() + body_size + 8 * k, shape);
+  }
+  return {eights[0] * shape.eight_base + eights[1], eights[2] * shape.eight_base + eights[3]};
+}
+
+#endif
 
 }  // namespace
 
 FastLine take_common_line(const char* first, const char* last) {
   const auto* const line = reinterpret_cast<const unsigned char*>(first);
-  const ByteClasses classes = classify(line);
   // 32 when the window holds no line feed: the line is then too long for any shape.
   const auto length =
-      static_cast<unsigned>(std::countr_zero(classes.line_feeds | (std::uint64_t{1} << window)));
+      static_cast<unsigned>(std::countr_zero(line_feeds(line) | (std::uint64_t{1} << window)));
   const bool negative = line[0] == '-';
   const bool prefixed =
       (line[negative] == '0') & (integer_syntax::prefix_bases[line[negative + 1]] == 16);
-  const unsigned body_start = negative + 2 * prefixed;
-  const unsigned body_size = length - body_start;  // a sign and a prefix are not line feeds
-  const std::uint64_t body = ((std::uint64_t{1} << length) - 1) >> body_start << body_start;
-  const std::uint64_t underscores = classes.underscores & body;
-  const bool grouped = !prefixed & (underscores != 0);
-  const Shape& shape = shapes[2 * prefixed + grouped];
+  const unsigned body_size = length - negative - 2 * prefixed;  // neither is a line feed
+  const unsigned char* const end = line + length;
 
-  // Hexadecimal digits count only after a prefix.
-  const std::uint64_t digits =
-      classes.decimal_digits | (classes.hexadecimal_digits & (0 - std::uint64_t{prefixed}));
+  const TailClasses classes = classify_tail(end, prefixed);
+  const std::uint64_t body = (~std::uint64_t{0} << (window - body_size)) & 0xFFFFFFFF;
+  const bool grouped = !prefixed & ((classes.underscores & body) != 0);
+  const Shape& shape = shapes[2 * prefixed + grouped];
   // Every fourth byte back from the line feed, in the body of a grouped line.
-  const std::uint64_t group_marks =
-      (0x1111111111111111 << (length % 4)) & body & (0 - std::uint64_t{grouped});
-  const bool well_formed = ((body & ~digits) == group_marks) & ((group_marks & ~underscores) == 0) &
-                           ((group_marks >> body_start & 1) == 0) &  // a digit comes first
-                           (body_size - 1 < shape.largest_body);     // and 1 or more follow
-  const std::uint64_t magnitude = magnitude_of_body(line + length, body_size, shape);
+  const std::uint64_t group_marks = 0x11111111 & body & (0 - std::uint64_t{grouped});
+  const bool well_formed = ((classes.non_digits & body) == group_marks) &
+                           ((group_marks & ~classes.underscores) == 0) &
+                           !(grouped & (body_size % 4 == 0)) &    // a digit comes first
+                           (body_size - 1 < shape.largest_body);  // and 1 or more
+
+  const Sixteens sixteens = join_tail(end, body_size, shape);
+  const std::uint64_t magnitude = sixteens.first * shape.sixteen_base + sixteens.last;
   const bool taken =
       well_formed & (first + length < last) & (magnitude <= shape.largest_magnitude[negative]);
   if (!taken) return {0, nullptr};
