@@ -2,6 +2,7 @@
 
 // A plain model of the integer syntax and range rules that works on the whole line with 128-bit
 // arithmetic, written apart from the parser so that the fuzz targets can judge it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -63,15 +64,30 @@ inline std::optional<std::int64_t> value_of(std::string_view line) {
   return static_cast<std::int64_t>(value);
 }
 
-// The shape the fast path promises to take whenever its value is in range: an optional "-"
-// and 1 to 19 decimal digits, nothing else.
+// The lines the fast path promises to take, with the value above, whenever that value exists
+// and the line feed is buffered, and the only ones it may take: an optional "-", then 1 to 19
+// decimal digits; or "0x" or "0X" and 1 to 16 hexadecimal digits; or 1 to 3 decimal digits and
+// groups of an underscore and three digits, 19 digits at most. The lengths keep every magnitude
+// below 2^64: 10^19 - 1 and 16^16 - 1 are the largest.
 inline bool has_common_shape(std::string_view line) {
   if (!line.empty() && line[0] == '-') line.remove_prefix(1);
-  if (line.empty() || line.size() > 19) return false;
-  for (const char byte : line) {
-    if (byte < '0' || byte > '9') return false;
+  if (line.size() >= 2 && line[0] == '0' && (line[1] == 'x' || line[1] == 'X')) {
+    line.remove_prefix(2);
+    if (line.empty() || line.size() > 16) return false;
+    for (const char byte : line) {
+      if (digit_value(byte) >= 16) return false;
+    }
+    return true;
   }
-  return true;
+  // Decimal: underscores, if any, stand every fourth byte back from the end, never first.
+  std::size_t digits = 0;
+  const bool grouped = line.find('_') != std::string_view::npos;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const bool group_mark = grouped && (line.size() - i) % 4 == 0;
+    if (group_mark ? line[i] != '_' || i == 0 : digit_value(line[i]) >= 10) return false;
+    digits += !group_mark;
+  }
+  return digits >= 1 && digits <= 19;
 }
 
 }  // namespace integer_model

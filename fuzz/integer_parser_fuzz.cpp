@@ -12,27 +12,42 @@
 
 namespace {
 
-// The bytes past the end that the fast path may load: digits with a line feed among them (or
-// none, at the last position), so that a fast path that looks past the end finds a line there
-// to take. The buffer ends right after them, so AddressSanitizer catches a load beyond.
+constexpr std::size_t readable_before_first = stream::fast_path_reads_before_first;
 constexpr std::size_t readable_past_last = stream::fast_path_reads_past_last;
 
-void fill_decoy(char* tail, std::size_t line_feed_at) {
+// What a buffer holds around a line: earlier lines before it, and the start of later ones
+// past the bytes received. A fast path that lets one of them into its masks finds a digit, an
+// underscore or a line feed there, and gives another value or takes a line it must leave.
+void fill_before(char* before, std::uint8_t seed) {
+  constexpr std::string_view decoys = "0123456789_\n";
+  // Marsaglia's xorshift32, from a state that is never 0, where it would stay.
+  std::uint32_t state = 0x9E3779B9U ^ seed;
+  for (std::size_t i = 0; i < readable_before_first; ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    before[i] = decoys[state % decoys.size()];
+  }
+}
+
+// Digits with one line feed among them, or none at the last place.
+void fill_past(char* past, std::size_t line_feed_at, std::uint8_t seed) {
   for (std::size_t i = 0; i < readable_past_last; ++i) {
-    tail[i] = i == line_feed_at ? '\n' : static_cast<char>('0' + i % 10);
+    past[i] = i == line_feed_at ? '\n' : static_cast<char>('0' + (i + seed) % 10);
   }
 }
 
 }  // namespace
 
-// The first byte picks where the resumable parser's line is cut in two and where the decoy's
-// line feed stands; the rest is the text, whose line is the bytes before its first line feed.
-// The resumable parser must judge that line as the model does, whole and in two pieces. The
-// fast path, given the text with the decoy behind it, may take the line only with its own line
-// feed and the model's value, and must take every line of the common shape that is in range.
+// The first byte picks where the resumable parser's line is cut in two and where the line
+// feed past the text stands, the second the bytes around the text; the rest is the text, whose
+// line is the bytes before its first line feed. The resumable parser must judge that line as
+// the model does, whole and in two pieces. The fast path, given the text inside exactly the
+// bytes it may read, must take the line exactly when it has a common shape, the model gives it
+// a value and its line feed is in the text, and then with that value and up to that line feed.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (size < 2) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
   const std::string_view line = text.substr(0, text.find('\n'));
   const std::optional<std::int64_t> expected = integer_model::value_of(line);
 
@@ -48,17 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   split.take(line.data() + cut, line.data() + line.size());
   if (split.finish() != expected) std::abort();
 
-  // Exactly as long as the text and the decoy, so that AddressSanitizer catches a load beyond.
-  const auto buffer = std::make_unique<char[]>(text.size() + readable_past_last);
-  std::copy(text.begin(), text.end(), buffer.get());
-  fill_decoy(buffer.get() + text.size(), data[0] % (readable_past_last + 1));
-  const char* const first = buffer.get();
-  const stream::FastLine taken = stream::take_common_line(first, first + text.size());
+  // One allocation of exactly the readable bytes, so that AddressSanitizer catches a load
+  // beyond them on either side.
+  const std::size_t length = readable_before_first + text.size() + readable_past_last;
+  const auto buffer = std::make_unique<char[]>(length);
+  char* const first = buffer.get() + readable_before_first;
+  char* const last = first + text.size();
+  fill_before(buffer.get(), data[1]);
+  std::copy(text.begin(), text.end(), first);
+  fill_past(last, data[0] % (readable_past_last + 1), data[1]);
+  const stream::FastLine taken = stream::take_common_line(first, last);
   const bool line_feed_buffered = line.size() != text.size();
-  if (taken.next == nullptr) {
-    if (line_feed_buffered && expected && integer_model::has_common_shape(line)) std::abort();
-  } else if (!line_feed_buffered || taken.next != first + line.size() + 1 ||
-             taken.value != expected) {
+  if (line_feed_buffered && expected && integer_model::has_common_shape(line)) {
+    if (taken.next != first + line.size() + 1 || taken.value != *expected) std::abort();
+  } else if (taken.next != nullptr) {
     std::abort();
   }
   return 0;
