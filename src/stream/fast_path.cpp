@@ -60,12 +60,18 @@ struct Shape {
   std::uint64_t sixteen_base;  // of the first sixteen: eight_base squared, modulo 2^64
   EightDigitJoin join;         // the same for a word of eight, as the plain joins take it
   std::uint64_t kept_bytes;    // of each word: where a line of the shape may have digits
-  unsigned largest_body;       // bytes after the sign and the prefix
+  std::uint64_t group_marks;   // where a body's underscores stand: every fourth byte back
+  std::uint64_t body_sizes;    // bit n: a body of n bytes, after the sign and prefix, may be one
   std::array<std::uint64_t, 2> largest_magnitude;  // without and with "-"
 };
 
 constexpr Shape shape_of(std::uint32_t pair_base, std::uint32_t four_base, std::uint64_t kept_bytes,
-                         unsigned largest_body, unsigned base) {
+                         unsigned largest_body, bool grouped, unsigned base) {
+  std::uint64_t body_sizes = 0;
+  // A grouped body of 4k bytes would begin with its underscore.
+  for (unsigned size = 1; size <= largest_body; ++size) {
+    if (!grouped || size % 4 != 0) body_sizes |= std::uint64_t{1} << size;
+  }
   const std::uint32_t pair_weight = pair_base * pair_base;
   const std::uint64_t eight_base = std::uint64_t{four_base} * four_base;
   return {pair_base,
@@ -76,7 +82,8 @@ constexpr Shape shape_of(std::uint32_t pair_base, std::uint32_t four_base, std::
           {pair_base, pair_weight + (std::uint64_t{pair_weight} * four_base << 32),
            1 + (std::uint64_t{four_base} << 32)},
           kept_bytes,
-          largest_body,
+          grouped ? 0x11111111 : std::uint64_t{0},
+          body_sizes,
           {largest_magnitude(base, false), largest_magnitude(base, true)}};
 }
 
@@ -88,9 +95,9 @@ constexpr Shape shape_of(std::uint32_t pair_base, std::uint32_t four_base, std::
 // hexadecimal digits, all in the last sixteen bytes, so that the wrapped sixteen_base of 2^64
 // multiplies only zeros. Of a grouped word, bytes 0 and 4 are where underscores stand.
 constexpr std::array<Shape, 3> shapes{
-    shape_of(10, 10000, ~std::uint64_t{0}, 19, 10),
-    shape_of(10, 1000, 0xFFFFFF00FFFFFF00, 25, 10),
-    shape_of(16, 65536, ~std::uint64_t{0}, 16, 16),
+    shape_of(10, 10000, ~std::uint64_t{0}, 19, false, 10),
+    shape_of(10, 1000, 0xFFFFFF00FFFFFF00, 25, true, 10),
+    shape_of(16, 65536, ~std::uint64_t{0}, 16, false, 16),
 };
 
 // 32 zero bytes, then 32 bytes of ones. The 32 bytes from body_size on keep the last body_size
@@ -119,6 +126,12 @@ __m128i load_sixteen(const unsigned char* bytes) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
+template <typename Lane, std::size_t count>
+__m128i load_lanes(const std::array<Lane, count>& lanes) {
+  static_assert(sizeof lanes == 16);
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.data()));
+}
+
 std::uint32_t bits_of(__m128i first_half, __m128i last_half) {
   return static_cast<std::uint32_t>(_mm_movemask_epi8(first_half)) |
          static_cast<std::uint32_t>(_mm_movemask_epi8(last_half)) << 16;
@@ -131,55 +144,90 @@ std::uint32_t line_feeds(const unsigned char* bytes) {
                  _mm_cmpeq_epi8(load_sixteen(bytes + 16), line_feed));
 }
 
-// From `from` to `from + span`: the offset from `from`, as an unsigned byte, is at most `span`
-// exactly when the smaller of the two is the offset.
-__m128i within(__m128i bytes, char from, char span) {
-  const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(from));
-  return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
+// What depends on the base, in SSE2's lanes. x86 is little-endian, so a lane's first byte is
+// its lowest.
+struct alignas(16) BaseLanes {
+  std::array<unsigned char, 16> largest_digit;
+  std::array<std::uint16_t, 8> pair_join;     // 1 + pair_base * 256: see pairs_of
+  std::array<std::uint32_t, 4> pair_weights;  // pair_weight, and 1 in the high half
+};
+
+constexpr BaseLanes lanes_of(const Shape& shape, unsigned char largest_digit) {
+  BaseLanes lanes{};
+  lanes.largest_digit.fill(largest_digit);
+  lanes.pair_join.fill(static_cast<std::uint16_t>(1 + shape.pair_base * 256));
+  lanes.pair_weights.fill(shape.pair_weight | std::uint32_t{1} << 16);
+  return lanes;
 }
 
-__m128i digits_of_base(__m128i bytes, __m128i hexadecimal) {
-  // "a" to "f" in either case: setting bit 5 makes the capitals small.
-  const __m128i letters = within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 5);
-  return _mm_or_si128(within(bytes, '0', 9), _mm_and_si128(letters, hexadecimal));
+// Indexed by prefixed.
+constexpr std::array<BaseLanes, 2> base_lanes{lanes_of(shapes[0], 9), lanes_of(shapes[2], 15)};
+
+// The value of each byte that is a digit of some base, and 16 or more for every other byte:
+// the smaller of its offset from "0" and, with bit 5 set to make capitals small, its offset
+// from "a" plus 10. An offset that is no digit's is made 16 or more: from "0", those of 10 to
+// 127 are set to 255, and 128 and more are so already; from "a", one that wraps below 0 stays
+// above 200 with 10 added, as the addition saturates.
+__m128i digit_values(__m128i bytes) {
+  const __m128i decimal = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  const __m128i small = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+  const __m128i letter = _mm_adds_epu8(_mm_sub_epi8(small, _mm_set1_epi8('a')), _mm_set1_epi8(10));
+  return _mm_min_epu8(_mm_or_si128(decimal, _mm_cmpgt_epi8(decimal, _mm_set1_epi8(9))), letter);
+}
+
+// Of sixteen bytes: which are digits below the base, and their values, 0 where there is none.
+struct Digits {
+  __m128i of_base;
+  __m128i values;
+};
+
+Digits digits_of(__m128i bytes, const BaseLanes& lanes) {
+  const __m128i values = digit_values(bytes);
+  const __m128i of_base =
+      _mm_cmpeq_epi8(_mm_min_epu8(values, load_lanes(lanes.largest_digit)), values);
+  return {of_base, _mm_and_si128(values, of_base)};
 }
 
 TailClasses classify_tail(const unsigned char* end, bool prefixed) {
   const __m128i first = load_sixteen(end - window);
   const __m128i last = load_sixteen(end - window / 2);
-  const __m128i hexadecimal = _mm_set1_epi8(static_cast<char>(0 - prefixed));
+  const BaseLanes& lanes = base_lanes[prefixed];
   const __m128i underscore = _mm_set1_epi8('_');
-  return {~bits_of(digits_of_base(first, hexadecimal), digits_of_base(last, hexadecimal)),
+  return {~bits_of(digits_of(first, lanes).of_base, digits_of(last, lanes).of_base),
           bits_of(_mm_cmpeq_epi8(first, underscore), _mm_cmpeq_epi8(last, underscore))};
 }
 
-// Sixteen bytes joined: pairs, fours and eights in their lanes, then the two eights.
-std::uint64_t join_sixteen(const unsigned char* bytes, const unsigned char* kept,
-                           const Shape& shape) {
-  const __m128i raw = load_sixteen(bytes);
-  const __m128i keep =
-      _mm_and_si128(load_sixteen(kept), _mm_set1_epi64x(static_cast<long long>(shape.kept_bytes)));
-  // A digit's value is its low nibble, plus 9 for a letter, the only digits above 0x40.
-  const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(raw, _mm_set1_epi8(0x40)), _mm_set1_epi8(9));
-  const __m128i values =
-      _mm_and_si128(_mm_add_epi8(_mm_and_si128(raw, _mm_set1_epi8(0x0F)), letters), keep);
-  const __m128i pairs =
-      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(0x00FF)),
-                                    _mm_set1_epi16(static_cast<short>(shape.pair_base))),
-                    _mm_srli_epi16(values, 8));
-  const __m128i fours = _mm_madd_epi16(
-      pairs, _mm_set1_epi32(static_cast<int>(shape.pair_weight | std::uint32_t{1} << 16)));
-  const __m128i eights =
-      _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi32(static_cast<int>(shape.four_base))),
-                    _mm_srli_epi64(fours, 32));
+// Each 16-bit lane's two digits as a pair, the first times the base plus the second: times
+// 1 + base * 256, a lane of digits d and e (d lower) is d + 256 * (e + base * d) modulo 2^16,
+// whose high byte is the pair, as no pair exceeds 255.
+__m128i pairs_of(__m128i values, const BaseLanes& lanes) {
+  return _mm_srli_epi16(_mm_mullo_epi16(values, load_lanes(lanes.pair_join)), 8);
+}
+
+// Sixteen bytes' digit values joined into two eights, in their 64-bit lanes.
+__m128i eights_of(__m128i values, const BaseLanes& lanes, const Shape& shape) {
+  const __m128i fours = _mm_madd_epi16(pairs_of(values, lanes), load_lanes(lanes.pair_weights));
+  const __m128i four_base = _mm_set1_epi32(static_cast<int>(shape.four_base));
+  return _mm_add_epi64(_mm_mul_epu32(fours, four_base), _mm_srli_epi64(fours, 32));
+}
+
+std::uint64_t sixteen_of(__m128i eights, const Shape& shape) {
   const auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
-  const auto last = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(eights, 8)));
+  const auto last =
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(eights, eights)));
   return first * shape.eight_base + last;
 }
 
-Sixteens join_tail(const unsigned char* end, unsigned body_size, const Shape& shape) {
-  return {join_sixteen(end - window, body_tail.data() + body_size, shape),
-          join_sixteen(end - window / 2, body_tail.data() + body_size + window / 2, shape)};
+Sixteens join_tail(const unsigned char* end, unsigned body_size, bool prefixed,
+                   const Shape& shape) {
+  const BaseLanes& lanes = base_lanes[prefixed];
+  const unsigned char* const kept = body_tail.data() + body_size;
+  const __m128i first =
+      _mm_and_si128(digits_of(load_sixteen(end - window), lanes).values, load_sixteen(kept));
+  const __m128i last = _mm_and_si128(digits_of(load_sixteen(end - window / 2), lanes).values,
+                                     load_sixteen(kept + window / 2));
+  return {sixteen_of(eights_of(first, lanes, shape), shape),
+          sixteen_of(eights_of(last, lanes, shape), shape)};
 }
 
 #else
@@ -213,7 +261,8 @@ std::uint64_t join_eight(const unsigned char* bytes, const unsigned char* kept,
   return integer_syntax::join_eight(values, shape.join);
 }
 
-Sixteens join_tail(const unsigned char* end, unsigned body_size, const Shape& shape) {
+Sixteens join_tail(const unsigned char* end, unsigned body_size, bool /*prefixed*/,
+                   const Shape& shape) {
   std::array<std::uint64_t, 4> eights{};
   for (unsigned k = 0; k < eights.size(); ++k) {
     eights[k] = join_eight(end - window + 8 * k, body_tail.data() + body_size + 8 * k, shape);
@@ -240,18 +289,17 @@ FastLine take_common_line(const char* first, const char* last) {
   const std::uint64_t body = (~std::uint64_t{0} << (window - body_size)) & 0xFFFFFFFF;
   const bool grouped = !prefixed & ((classes.underscores & body) != 0);
   const Shape& shape = shapes[2 * prefixed + grouped];
-  // Every fourth byte back from the line feed, in the body of a grouped line.
-  const std::uint64_t group_marks = 0x11111111 & body & (0 - std::uint64_t{grouped});
-  const bool well_formed = ((classes.non_digits & body) == group_marks) &
-                           ((group_marks & ~classes.underscores) == 0) &
-                           !(grouped & (body_size % 4 == 0)) &    // a digit comes first
-                           (body_size - 1 < shape.largest_body);  // and 1 or more
-
-  const Sixteens sixteens = join_tail(end, body_size, shape);
+  const std::uint64_t group_marks = shape.group_marks & body;
+  // Bytes of the body that are no digits and no group marks, or marks that are no underscores.
+  const std::uint64_t misplaced =
+      ((classes.non_digits & body) ^ group_marks) | (group_marks & ~classes.underscores);
+  const Sixteens sixteens = join_tail(end, body_size, prefixed, shape);
   const std::uint64_t magnitude = sixteens.first * shape.sixteen_base + sixteens.last;
-  const bool taken =
-      well_formed & (first + length < last) & (magnitude <= shape.largest_magnitude[negative]);
-  if (!taken) return {0, nullptr};
+  // Each test is the same for every common line, so each branch is always guessed right.
+  if (misplaced != 0 || (shape.body_sizes >> body_size & 1) == 0 || first + length >= last ||
+      magnitude > shape.largest_magnitude[negative]) {
+    return {0, nullptr};
+  }
   return {integer_syntax::value_in_range(negative, magnitude), first + length + 1};
 }
 
