@@ -239,8 +239,9 @@ Reading by_definition(std::string_view input, std::span<const std::uint8_t> sche
   return reading;
 }
 
-// Turns of eight until one fails. Which of its lines failed the failure does not tell: the
-// model's place is taken if the turn's values before it agree and the rest is the same.
+// Turns of eight until one fails. The failure does not say which of the turn's lines failed:
+// the model's place is taken, and the values before it, which the read leaves in the turn, must
+// agree, as must the lines left after it.
 Reading by_turns(std::string_view input, std::span<const std::uint8_t> schedule,
                  const Reading& expected) {
   FuzzedDataProvider faults(schedule.data(), schedule.size());
@@ -251,7 +252,7 @@ Reading by_turns(std::string_view input, std::span<const std::uint8_t> schedule,
     std::array<std::int64_t, 8> turn{};
     const stream::MaybeFailure failure = stream::read_integers(*stream, turn);
     const std::size_t taken = failure ? expected.failed_at - reading.values.size() : turn.size();
-    // A turn that fails before the model's failing line cannot agree.
+    // A turn may fail neither before the model's failing line nor go past it.
     if (taken >= turn.size() && failure) std::abort();
     reading.values.insert(reading.values.end(), turn.begin(),
                           turn.begin() + static_cast<std::ptrdiff_t>(taken));
