@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,24 +46,43 @@ TEST_F(ReadIntegersTest, ConvertsEachLineInOrder) {
   EXPECT_EQ(next_line(), "9");
 }
 
-// The fast path takes the lines before line k where they lie; line k it leaves, because of its
-// shape or because it is not whole in the buffer, and the definition reads it from where the
-// fast path stopped. The lines after it are again the fast path's.
+// A line for `value` in one of the fast path's shapes: decimal, hexadecimal or grouped.
+std::string line_of(std::int64_t value, int shape) {
+  const std::string sign = value < 0 ? "-" : "";
+  const std::string digits = std::to_string(value < 0 ? -value : value);
+  std::ostringstream hexadecimal;
+  hexadecimal << std::hex << (value < 0 ? -value : value);
+  switch (shape % 3) {
+    case 0:
+      return sign + digits + "\n";
+    case 1:
+      return sign + "0x" + hexadecimal.str() + "\n";
+    default:
+      return sign + digits.substr(0, digits.size() - 3) + "_" + digits.substr(digits.size() - 3) +
+             "\n";
+  }
+}
+
+// The fast path takes the lines before line k where they lie, whatever their shapes; line k it
+// leaves, because of its shape or because it is not whole in the buffer, and the definition
+// reads it from where the fast path stopped. The lines after it are again the fast path's.
 TEST(ReadIntegersHandOverTest, AfterAnyNumberOfFastLines) {
   for (int k = 0; k < 8; ++k) {
     for (const bool split_by_a_read : {false, true}) {
       std::string before, after;
       Values expected{};
-      for (int i = 0; i < 8; ++i) expected[i] = i < k ? i + 1 : i == k ? 1234 : -100 - i;
-      for (int i = 0; i < k; ++i) before += std::to_string(expected[i]) + "\n";
-      for (int i = k + 1; i < 8; ++i) after += std::to_string(expected[i]) + "\n";
+      for (int i = 0; i < 8; ++i) {
+        expected[i] = i < k ? (i + 1) * 1001 : i == k ? 1234 : -100100 - i;
+      }
+      for (int i = 0; i < k; ++i) before += line_of(expected[i], i);
+      for (int i = k + 1; i < 8; ++i) after += line_of(expected[i], i);
       ScriptedSystemCalls system;
       auto input = std::make_unique<stream::InputStream>(system, 0);
       if (split_by_a_read) {
         system.script_reads(
             {Script::deliver(before + "12"), Script::deliver("34\n" + after + "5\n")});
       } else {
-        system.script_reads({Script::deliver(before + "0x4d2\n" + after + "5\n")});
+        system.script_reads({Script::deliver(before + "0o2322\n" + after + "5\n")});
       }
       Values values{};
       EXPECT_EQ(ending_of(stream::read_integers(*input, values)), without_failure());
