@@ -37,7 +37,6 @@
 #include "integer_syntax.h"
 
 #if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
-#define PLAYER_SSE2_FAST_PATH 1
 #include <emmintrin.h>
 #endif
 
@@ -45,11 +44,10 @@ namespace stream {
 
 using integer_syntax::EightDigitJoin;
 using integer_syntax::largest_magnitude;
-using integer_syntax::load_eight;
 
 namespace {
 
-constexpr unsigned window = fast_path_window;
+constexpr std::size_t window = fast_path_window;
 
 // All that differs between the shapes. A pair is a byte and the next, the first higher.
 struct Shape {
@@ -120,7 +118,7 @@ struct Sixteens {
   std::uint64_t last;
 };
 
-#if PLAYER_SSE2_FAST_PATH
+#if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
 
 __m128i load_sixteen(const unsigned char* bytes) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
@@ -255,16 +253,16 @@ std::uint64_t join_eight(const unsigned char* bytes, const unsigned char* kept,
                          const Shape& shape) {
   constexpr std::uint64_t low_nibbles = 0x0F0F0F0F0F0F0F0F;
   constexpr std::uint64_t bit_6 = 0x0101010101010101;
-  const std::uint64_t raw = load_eight(bytes);
-  const std::uint64_t values =
-      ((raw & low_nibbles) + 9 * ((raw >> 6) & bit_6)) & load_eight(kept) & shape.kept_bytes;
+  const std::uint64_t raw = integer_syntax::load_eight(bytes);
+  const std::uint64_t values = ((raw & low_nibbles) + 9 * ((raw >> 6) & bit_6)) &
+                               integer_syntax::load_eight(kept) & shape.kept_bytes;
   return integer_syntax::join_eight(values, shape.join);
 }
 
 Sixteens join_tail(const unsigned char* end, unsigned body_size, bool /*prefixed*/,
                    const Shape& shape) {
   std::array<std::uint64_t, 4> eights{};
-  for (unsigned k = 0; k < eights.size(); ++k) {
+  for (std::size_t k = 0; k < eights.size(); ++k) {
     eights[k] = join_eight(end - window + 8 * k, body_tail.data() + body_size + 8 * k, shape);
   }
   return {eights[0] * shape.eight_base + eights[1], eights[2] * shape.eight_base + eights[3]};
