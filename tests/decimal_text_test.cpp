@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,29 @@ TEST(DecimalTextTest, AgreesWithToCharsOnEveryDigitInEveryPlace) {
     state ^= state << 13, state ^= state >> 7, state ^= state << 17;
     const auto value = static_cast<std::int64_t>(state >> (i % 64));
     ASSERT_EQ(DecimalText(value).view(), to_chars_text(value));
+  }
+}
+
+// A line is written by copying the whole room, so past the text it must hold zeros, even where
+// a longer text was before: each value is made in the storage of the longest text there is.
+TEST(DecimalTextTest, FillsTheRoomPastTheTextWithZeros) {
+  std::vector<std::int64_t> values = {0, std::numeric_limits<std::int64_t>::max(),
+                                      std::numeric_limits<std::int64_t>::min()};
+  std::uint64_t power = 1;
+  for (int exponent = 0; exponent <= 18; ++exponent, power *= 10) {
+    for (const std::uint64_t magnitude : {power, 2 * power - 1}) {
+      values.push_back(static_cast<std::int64_t>(magnitude));
+      values.push_back(-static_cast<std::int64_t>(magnitude));
+    }
+  }
+  std::optional<DecimalText> text;
+  for (const std::int64_t value : values) {
+    text.emplace(std::numeric_limits<std::int64_t>::min());
+    ASSERT_EQ(std::string_view(text->room_data(), DecimalText::room), "-9223372036854775808");
+    text.emplace(value);
+    std::string room = to_chars_text(value);
+    room.resize(DecimalText::room, '\0');
+    EXPECT_EQ(std::string_view(text->room_data(), DecimalText::room), room) << value;
   }
 }
 
