@@ -20,7 +20,7 @@ class DecimalText {
   const char* room_data() const { return text_; }
 
  private:
-  char text_[room];  // every byte set by the constructor
+  char text_[room] = {};
   std::size_t size_;
 };
 
