@@ -5,17 +5,16 @@
 // 1. Length. The 32 bytes from the line's first byte on are compared with the line feed at
 //    once; the lowest bit of the mask, one bit a byte, is the line's length. A "-" first is
 //    the sign, a "0x" or "0X" after it the prefix, the rest the body.
-// 2. Masks. The 32 bytes that end at the line feed are classified at once, into a mask of the
-//    bytes that are no digits of the base and one of the underscores. As the body ends at the
-//    last byte whatever its length, it is the top body_size bits, and the places of a grouped
-//    line's underscores, every fourth byte back from the line feed, are fixed bits too. The
-//    shape is hexadecimal after a prefix, else grouped if the body has an underscore, else
-//    plain; a table indexed by the shape holds all that differs between them. The body is
-//    well formed when the bytes that are no digits are exactly its group marks, and those are
-//    underscores; only a grouped line has marks.
+// 2. Shape. The 32 bytes that end at the line feed hold the body at their end, whatever its
+//    length: its bytes are the last body_size, taken from a table of 32 zero bytes and then
+//    32 bytes of ones at offset body_size (simdjson masks its lengths so). The shape is
+//    hexadecimal after a prefix, else grouped if an underscore stands four bytes back from the
+//    line feed, else plain; a table indexed by the shape holds all that differs between them.
+//    A grouped line's marks, every fourth byte back from the line feed, are then fixed places
+//    too. The body is well formed when each of its bytes is an underscore where a mark stands
+//    and a digit of the base elsewhere: one compare of each half, and one mask of bits for both.
 // 3. Conversion. The same 32 bytes become digit values, with what lies before the body
-//    cleared by a window into a table of 32 zero bytes and then 32 bytes of ones (simdjson
-//    masks its lengths so), and a grouped line's underscores by the shape's own mask. Then
+//    cleared by the same window into the table, and a grouped line's underscores too. Then
 //    each byte is joined with the next, the pairs in fours, the fours in eights and the eights
 //    in sixteens, by the shape's bases (Lemire's SWAR conversion, from fast_float and
 //    simdjson): 10, 100, 10^4 and 10^8 for plain digits; 10, 100, 10^3 and 10^6 for groups
@@ -23,8 +22,8 @@
 // 4. Range. The magnitude is held to the definition's largest for the base and sign, and read
 //    as the definition reads it, all without a branch.
 // 5. Hand-over. A line that fails any check, or whose line feed is not buffered, is left to
-//    the definition with nothing taken: that is the one branch, and common input never takes
-//    it.
+//    the definition with nothing taken. These checks are the only branches, and common input
+//    never takes them, so the processor always guesses them right.
 //
 // Steps 1 to 3 compare and join sixteen bytes at a time with SSE2, which every x86-64 has.
 // Elsewhere, and with PLAYER_PORTABLE_FAST_PATH, plain C++ does the same: the masks a byte at
@@ -58,7 +57,6 @@ struct Shape {
   std::uint64_t sixteen_base;  // of the first sixteen: eight_base squared, modulo 2^64
   EightDigitJoin join;         // the same for a word of eight, as the plain joins take it
   std::uint64_t kept_bytes;    // of each word: where a line of the shape may have digits
-  std::uint64_t group_marks;   // where a body's underscores stand: every fourth byte back
   std::uint64_t body_sizes;    // bit n: a body of n bytes, after the sign and prefix, may be one
   std::array<std::uint64_t, 2> largest_magnitude;  // without and with "-"
 };
@@ -80,7 +78,6 @@ constexpr Shape shape_of(std::uint32_t pair_base, std::uint32_t four_base, std::
           {pair_base, pair_weight + (std::uint64_t{pair_weight} * four_base << 32),
            1 + (std::uint64_t{four_base} << 32)},
           kept_bytes,
-          grouped ? 0x11111111 : std::uint64_t{0},
           body_sizes,
           {largest_magnitude(base, false), largest_magnitude(base, true)}};
 }
@@ -105,12 +102,6 @@ constexpr std::array<unsigned char, 2 * window> body_tail = [] {
   for (unsigned i = window; i < bytes.size(); ++i) bytes[i] = 0xFF;
   return bytes;
 }();
-
-// One bit a byte of the 32 bytes before a line feed, the first byte lowest.
-struct TailClasses {
-  std::uint32_t non_digits;  // of the base
-  std::uint32_t underscores;
-};
 
 // A window's two halves joined: the first sixteen bytes and the last.
 struct Sixteens {
@@ -186,13 +177,24 @@ Digits digits_of(__m128i bytes, const BaseLanes& lanes) {
   return {of_base, _mm_and_si128(values, of_base)};
 }
 
-TailClasses classify_tail(const unsigned char* end, bool prefixed) {
-  const __m128i first = load_sixteen(end - window);
-  const __m128i last = load_sixteen(end - window / 2);
+// A grouped body's marks in each half: bytes 0, 4, 8 and 12, the low bytes of 32-bit lanes.
+constexpr std::array<std::array<std::uint32_t, 4>, 2> group_mark_lanes{
+    {{}, {0xFF, 0xFF, 0xFF, 0xFF}}};
+
+std::uint32_t misplaced_bytes(const unsigned char* end, unsigned body_size, bool prefixed,
+                              bool grouped) {
   const BaseLanes& lanes = base_lanes[prefixed];
-  const __m128i underscore = _mm_set1_epi8('_');
-  return {~bits_of(digits_of(first, lanes).of_base, digits_of(last, lanes).of_base),
-          bits_of(_mm_cmpeq_epi8(first, underscore), _mm_cmpeq_epi8(last, underscore))};
+  const __m128i marks = load_lanes(group_mark_lanes[grouped]);
+  const auto misplaced = [&](const unsigned char* bytes, const unsigned char* kept) {
+    const __m128i raw = load_sixteen(bytes);
+    const __m128i underscores = _mm_cmpeq_epi8(raw, _mm_set1_epi8('_'));
+    const __m128i right = _mm_or_si128(_mm_andnot_si128(marks, digits_of(raw, lanes).of_base),
+                                       _mm_and_si128(marks, underscores));
+    return _mm_andnot_si128(right, load_sixteen(kept));
+  };
+  const unsigned char* const kept = body_tail.data() + body_size;
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(
+      _mm_or_si128(misplaced(end - window, kept), misplaced(end - window / 2, kept + window / 2))));
 }
 
 // Each 16-bit lane's two digits as a pair, the first times the base plus the second: times
@@ -236,15 +238,16 @@ std::uint32_t line_feeds(const unsigned char* bytes) {
   return bits;
 }
 
-TailClasses classify_tail(const unsigned char* end, bool prefixed) {
+std::uint32_t misplaced_bytes(const unsigned char* end, unsigned body_size, bool prefixed,
+                              bool grouped) {
   const unsigned base = prefixed ? 16 : 10;
-  TailClasses classes{};
-  for (unsigned i = 0; i < window; ++i) {
+  std::uint32_t misplaced = 0;
+  for (std::size_t i = window - body_size; i < window; ++i) {
     const unsigned value = integer_syntax::digit_values[(end - window)[i]];
-    classes.non_digits |= std::uint32_t{value >= base} << i;
-    classes.underscores |= std::uint32_t{value == integer_syntax::underscore} << i;
+    const bool mark = grouped && i % 4 == 0;
+    misplaced |= std::uint32_t{mark ? value != integer_syntax::underscore : value >= base} << i;
   }
-  return classes;
+  return misplaced;
 }
 
 // Eight bytes joined. A digit's value is its low nibble, plus 9 for a letter, the only digits
@@ -283,18 +286,15 @@ FastLine take_common_line(const char* first, const char* last) {
   const unsigned body_size = length - negative - 2 * prefixed;  // neither is a line feed
   const unsigned char* const end = line + length;
 
-  const TailClasses classes = classify_tail(end, prefixed);
-  const std::uint64_t body = (~std::uint64_t{0} << (window - body_size)) & 0xFFFFFFFF;
-  const bool grouped = !prefixed & ((classes.underscores & body) != 0);
+  // A grouped line's last underscore stands four bytes back from the line feed; a plain one
+  // has a digit there, or is shorter.
+  const bool grouped = !prefixed & (end[-4] == '_');
   const Shape& shape = shapes[2 * prefixed + grouped];
-  const std::uint64_t group_marks = shape.group_marks & body;
-  // Bytes of the body that are no digits and no group marks, or marks that are no underscores.
-  const std::uint64_t misplaced =
-      ((classes.non_digits & body) ^ group_marks) | (group_marks & ~classes.underscores);
   const Sixteens sixteens = join_tail(end, body_size, prefixed, shape);
   const std::uint64_t magnitude = sixteens.first * shape.sixteen_base + sixteens.last;
   // Each test is the same for every common line, so each branch is always guessed right.
-  if (misplaced != 0 || (shape.body_sizes >> body_size & 1) == 0 || first + length >= last ||
+  if (misplaced_bytes(end, body_size, prefixed, grouped) != 0 ||
+      (shape.body_sizes >> body_size & 1) == 0 || first + length >= last ||
       magnitude > shape.largest_magnitude[negative]) {
     return {0, nullptr};
   }
