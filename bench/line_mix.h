@@ -30,18 +30,18 @@ inline std::vector<std::string> decimal_lines() {
 
 // Lines one after another, each ending in its line feed, as the input stream holds them.
 struct LineBuffer {
-  std::string bytes;  // the lines, then bytes that are no part of them
+  std::string bytes;  // bytes that are no part of the lines, the lines, then more such bytes
   std::size_t size;   // of the lines alone
 
-  const char* begin() const { return bytes.data(); }
-  const char* end() const { return bytes.data() + size; }
+  const char* begin() const { return bytes.data() + stream::InputStream::readable_before_begin; }
+  const char* end() const { return begin() + size; }
 };
 
-// Followed by as many readable bytes as the input stream keeps past its received ones, which
-// the fast path needs for its word loads.
+// With as many readable bytes before and after as the input stream keeps around its received
+// ones, which the fast path needs for its windows.
 inline LineBuffer in_buffer(const std::vector<std::string>& lines) {
-  std::string bytes;
+  std::string bytes(stream::InputStream::readable_before_begin, '\0');
   for (const std::string& line : lines) bytes += line + '\n';
-  const std::size_t size = bytes.size();
+  const std::size_t size = bytes.size() - stream::InputStream::readable_before_begin;
   return {bytes + std::string(stream::InputStream::readable_past_end, '\0'), size};
 }
