@@ -133,24 +133,33 @@ std::uint32_t line_feeds(const unsigned char* bytes) {
                  _mm_cmpeq_epi8(load_sixteen(bytes + 16), line_feed));
 }
 
-// What depends on the base, in SSE2's lanes. x86 is little-endian, so a lane's first byte is
-// its lowest.
-struct alignas(16) BaseLanes {
-  std::array<unsigned char, 16> largest_digit;
-  std::array<std::uint16_t, 8> pair_join;     // 1 + pair_base * 256: see pairs_of
-  std::array<std::uint32_t, 4> pair_weights;  // pair_weight, and 1 in the high half
+// What depends on the shape, in SSE2's lanes. x86 is little-endian, so a lane's first byte is
+// its lowest, and a grouped body's marks are bytes 0, 4, 8 and 12 of each half.
+struct alignas(16) ShapeLanes {
+  std::array<unsigned char, 16> mark_shift;     // added to each byte: see digits_of
+  std::array<unsigned char, 16> largest_digit;  // of each byte
+  std::array<std::uint16_t, 8> pair_join;       // 1 + pair_base * 256: see pairs_of
+  std::array<std::uint32_t, 4> pair_weights;    // pair_weight, and 1 in the high half
+  std::array<std::uint32_t, 4> four_base;
 };
 
-constexpr BaseLanes lanes_of(const Shape& shape, unsigned char largest_digit) {
-  BaseLanes lanes{};
-  lanes.largest_digit.fill(largest_digit);
+constexpr ShapeLanes lanes_of(const Shape& shape, unsigned char largest_digit, bool grouped) {
+  ShapeLanes lanes{};
+  for (std::size_t i = 0; i < 16; ++i) {
+    const bool mark = grouped && i % 4 == 0;
+    // "_" plus 0xD1 is "0" modulo 256, and no other byte is.
+    lanes.mark_shift[i] = mark ? '0' - '_' + 256 : 0;
+    lanes.largest_digit[i] = mark ? 0 : largest_digit;
+  }
   lanes.pair_join.fill(static_cast<std::uint16_t>(1 + shape.pair_base * 256));
   lanes.pair_weights.fill(shape.pair_weight | std::uint32_t{1} << 16);
+  lanes.four_base.fill(shape.four_base);
   return lanes;
 }
 
-// Indexed by prefixed.
-constexpr std::array<BaseLanes, 2> base_lanes{lanes_of(shapes[0], 9), lanes_of(shapes[2], 15)};
+// Indexed as shapes are.
+constexpr std::array<ShapeLanes, 3> shape_lanes{
+    lanes_of(shapes[0], 9, false), lanes_of(shapes[1], 9, true), lanes_of(shapes[2], 15, false)};
 
 // The value of each byte that is a digit of some base, and 16 or more for every other byte:
 // the smaller of its offset from "0" and, with bit 5 set to make capitals small, its offset
@@ -164,51 +173,44 @@ __m128i digit_values(__m128i bytes) {
   return _mm_min_epu8(_mm_or_si128(decimal, _mm_cmpgt_epi8(decimal, _mm_set1_epi8(9))), letter);
 }
 
-// Of sixteen bytes: which are digits below the base, and their values, 0 where there is none.
+// Of sixteen bytes: which are right for the shape, and their digit values, 0 where there is
+// none. A byte is right if it is a digit of the base, or an underscore where a grouped body
+// has its mark: there the shift makes "_" a "0", and only it, and the largest digit allowed
+// is 0, so that the mark is right and adds nothing.
 struct Digits {
-  __m128i of_base;
+  __m128i right;
   __m128i values;
 };
 
-Digits digits_of(__m128i bytes, const BaseLanes& lanes) {
-  const __m128i values = digit_values(bytes);
-  const __m128i of_base =
+Digits digits_of(__m128i bytes, const ShapeLanes& lanes) {
+  const __m128i values = digit_values(_mm_add_epi8(bytes, load_lanes(lanes.mark_shift)));
+  const __m128i right =
       _mm_cmpeq_epi8(_mm_min_epu8(values, load_lanes(lanes.largest_digit)), values);
-  return {of_base, _mm_and_si128(values, of_base)};
+  return {right, _mm_and_si128(values, right)};
 }
 
-// A grouped body's marks in each half: bytes 0, 4, 8 and 12, the low bytes of 32-bit lanes.
-constexpr std::array<std::array<std::uint32_t, 4>, 2> group_mark_lanes{
-    {{}, {0xFF, 0xFF, 0xFF, 0xFF}}};
-
-std::uint32_t misplaced_bytes(const unsigned char* end, unsigned body_size, bool prefixed,
-                              bool grouped) {
-  const BaseLanes& lanes = base_lanes[prefixed];
-  const __m128i marks = load_lanes(group_mark_lanes[grouped]);
-  const auto misplaced = [&](const unsigned char* bytes, const unsigned char* kept) {
-    const __m128i raw = load_sixteen(bytes);
-    const __m128i underscores = _mm_cmpeq_epi8(raw, _mm_set1_epi8('_'));
-    const __m128i right = _mm_or_si128(_mm_andnot_si128(marks, digits_of(raw, lanes).of_base),
-                                       _mm_and_si128(marks, underscores));
-    return _mm_andnot_si128(right, load_sixteen(kept));
-  };
+std::uint32_t misplaced_bytes(const unsigned char* end, unsigned body_size, unsigned shape) {
+  const ShapeLanes& lanes = shape_lanes[shape];
   const unsigned char* const kept = body_tail.data() + body_size;
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(
-      _mm_or_si128(misplaced(end - window, kept), misplaced(end - window / 2, kept + window / 2))));
+  const __m128i first =
+      _mm_andnot_si128(digits_of(load_sixteen(end - window), lanes).right, load_sixteen(kept));
+  const __m128i last = _mm_andnot_si128(digits_of(load_sixteen(end - window / 2), lanes).right,
+                                        load_sixteen(kept + window / 2));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(first, last)));
 }
 
 // Each 16-bit lane's two digits as a pair, the first times the base plus the second: times
 // 1 + base * 256, a lane of digits d and e (d lower) is d + 256 * (e + base * d) modulo 2^16,
 // whose high byte is the pair, as no pair exceeds 255.
-__m128i pairs_of(__m128i values, const BaseLanes& lanes) {
+__m128i pairs_of(__m128i values, const ShapeLanes& lanes) {
   return _mm_srli_epi16(_mm_mullo_epi16(values, load_lanes(lanes.pair_join)), 8);
 }
 
 // Sixteen bytes' digit values joined into two eights, in their 64-bit lanes.
-__m128i eights_of(__m128i values, const BaseLanes& lanes, const Shape& shape) {
+__m128i eights_of(__m128i values, const ShapeLanes& lanes) {
   const __m128i fours = _mm_madd_epi16(pairs_of(values, lanes), load_lanes(lanes.pair_weights));
-  const __m128i four_base = _mm_set1_epi32(static_cast<int>(shape.four_base));
-  return _mm_add_epi64(_mm_mul_epu32(fours, four_base), _mm_srli_epi64(fours, 32));
+  return _mm_add_epi64(_mm_mul_epu32(fours, load_lanes(lanes.four_base)),
+                       _mm_srli_epi64(fours, 32));
 }
 
 std::uint64_t sixteen_of(__m128i eights, const Shape& shape) {
@@ -218,16 +220,15 @@ std::uint64_t sixteen_of(__m128i eights, const Shape& shape) {
   return first * shape.eight_base + last;
 }
 
-Sixteens join_tail(const unsigned char* end, unsigned body_size, bool prefixed,
-                   const Shape& shape) {
-  const BaseLanes& lanes = base_lanes[prefixed];
+Sixteens join_tail(const unsigned char* end, unsigned body_size, unsigned shape) {
+  const ShapeLanes& lanes = shape_lanes[shape];
   const unsigned char* const kept = body_tail.data() + body_size;
   const __m128i first =
       _mm_and_si128(digits_of(load_sixteen(end - window), lanes).values, load_sixteen(kept));
   const __m128i last = _mm_and_si128(digits_of(load_sixteen(end - window / 2), lanes).values,
                                      load_sixteen(kept + window / 2));
-  return {sixteen_of(eights_of(first, lanes, shape), shape),
-          sixteen_of(eights_of(last, lanes, shape), shape)};
+  return {sixteen_of(eights_of(first, lanes), shapes[shape]),
+          sixteen_of(eights_of(last, lanes), shapes[shape])};
 }
 
 #else
@@ -238,9 +239,9 @@ std::uint32_t line_feeds(const unsigned char* bytes) {
   return bits;
 }
 
-std::uint32_t misplaced_bytes(const unsigned char* end, unsigned body_size, bool prefixed,
-                              bool grouped) {
-  const unsigned base = prefixed ? 16 : 10;
+std::uint32_t misplaced_bytes(const unsigned char* end, unsigned body_size, unsigned shape) {
+  const unsigned base = shapes[shape].pair_base;
+  const bool grouped = shape == 1;
   std::uint32_t misplaced = 0;
   for (std::size_t i = window - body_size; i < window; ++i) {
     const unsigned value = integer_syntax::digit_values[(end - window)[i]];
@@ -262,8 +263,8 @@ std::uint64_t join_eight(const unsigned char* bytes, const unsigned char* kept,
   return integer_syntax::join_eight(values, shape.join);
 }
 
-Sixteens join_tail(const unsigned char* end, unsigned body_size, bool /*prefixed*/,
-                   const Shape& shape) {
+Sixteens join_tail(const unsigned char* end, unsigned body_size, unsigned shape_index) {
+  const Shape& shape = shapes[shape_index];
   std::array<std::uint64_t, 4> eights{};
   for (std::size_t k = 0; k < eights.size(); ++k) {
     eights[k] = join_eight(end - window + 8 * k, body_tail.data() + body_size + 8 * k, shape);
@@ -289,11 +290,12 @@ FastLine take_common_line(const char* first, const char* last) {
   // A grouped line's last underscore stands four bytes back from the line feed; a plain one
   // has a digit there, or is shorter.
   const bool grouped = !prefixed & (end[-4] == '_');
-  const Shape& shape = shapes[2 * prefixed + grouped];
-  const Sixteens sixteens = join_tail(end, body_size, prefixed, shape);
+  const unsigned shape_index = 2 * prefixed + grouped;
+  const Shape& shape = shapes[shape_index];
+  const Sixteens sixteens = join_tail(end, body_size, shape_index);
   const std::uint64_t magnitude = sixteens.first * shape.sixteen_base + sixteens.last;
   // Each test is the same for every common line, so each branch is always guessed right.
-  if (misplaced_bytes(end, body_size, prefixed, grouped) != 0 ||
+  if (misplaced_bytes(end, body_size, shape_index) != 0 ||
       (shape.body_sizes >> body_size & 1) == 0 || first + length >= last ||
       magnitude > shape.largest_magnitude[negative]) {
     return {0, nullptr};
