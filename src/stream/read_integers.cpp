@@ -31,7 +31,6 @@ MaybeFailure read_integers(InputStream& input, std::span<std::int64_t> values) {
   // it lies, and the stream learns how far the lines went only when another reader needs it.
   const char* next = input.buffered_begin();
   const char* end = input.buffered_end();
-#pragma GCC unroll 8
   for (std::int64_t& value : values) {
     const FastLine line = take_common_line(next, end);
     if (line.next != nullptr) [[likely]] {
