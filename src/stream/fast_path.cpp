@@ -3,7 +3,8 @@
 // random, and each wrong guess costs the processor as much as a hundred instructions.
 //
 // 1. Length. The 32 bytes from the line's first byte on are compared with the line feed at
-//    once; the lowest bit of the mask, one bit a byte, is the line's length. A "-" first is
+//    once, into a mask of one bit a byte (as simdjson finds its structural characters); the
+//    lowest bit of the mask is the line's length. A "-" first is
 //    the sign, a "0x" or "0X" after it the prefix, the rest the body.
 // 2. Shape. The 32 bytes that end at the line feed hold the body at their end, whatever its
 //    length: its bytes are the last body_size, taken from a table of 32 zero bytes and then
@@ -85,10 +86,11 @@ constexpr Shape shape_of(std::uint32_t pair_base, std::uint32_t four_base, std::
 // Indexed by 2 * prefixed + grouped. Every join stays exact for the digits the shape lets
 // through: a plain eight is at most 99,999,999; a grouped four is "_ddd", its pairs "_d" and
 // "dd", and a grouped eight at most 999,999; a hexadecimal pair is at most 255, an eight at most
-// 2^32 - 1. So every eight fits 32 bits, as SSE2's multiplications need, and a pair 8 bits. The
-// largest bodies keep the magnitude below 2^64: 19 digits, 19 grouped (1 + 6 * 4 bytes), and 16
-// hexadecimal digits, all in the last sixteen bytes, so that the wrapped sixteen_base of 2^64
-// multiplies only zeros. Of a grouped word, bytes 0 and 4 are where underscores stand.
+// 2^32 - 1. So a pair fits a byte, as the pairs' join needs, and an eight 32 bits. The largest
+// bodies keep the magnitude below 2^64: 19 digits, 19 grouped (1 + 6 * 4 bytes), and 16
+// hexadecimal digits. Those 16 lie in the last sixteen bytes, so the hexadecimal sixteen_base,
+// 2^64 wrapped to 0, multiplies only zeros. Of a grouped word, bytes 0 and 4 are where
+// underscores stand.
 constexpr std::array<Shape, 3> shapes{
     shape_of(10, 10000, ~std::uint64_t{0}, 19, false, 10),
     shape_of(10, 1000, 0xFFFFFF00FFFFFF00, 25, true, 10),
@@ -213,6 +215,7 @@ __m128i eights_of(__m128i values, const ShapeLanes& lanes) {
                        _mm_srli_epi64(fours, 32));
 }
 
+// The two eights of a half joined: the first times the shape's eight_base, plus the second.
 std::uint64_t sixteen_of(__m128i eights, const Shape& shape) {
   const auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
   const auto last =
