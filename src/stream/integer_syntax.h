@@ -119,8 +119,9 @@ constexpr unsigned leading_digit_count(std::uint64_t word) {
 // four pairs at once by two multiplications, which put pair 0 times the first weight plus
 // pair 2 times the third, and pair 1 times the second plus pair 3 times the fourth, in the top
 // halves of their products (Lemire's SWAR conversion, from fast_float and simdjson). Exact
-// while a byte times `pair_base` plus the next stays below 256 and the weighted sum below
-// 2^32: nothing then carries across a byte or into the top half.
+// while a byte times `pair_base` plus the next stays below 256, weights 2 and 3 are at most
+// 256 and the weighted sum stays below 2^32: nothing then carries across a byte, out of the
+// low halves or out of the top one.
 struct EightDigitJoin {
   std::uint64_t pair_base;
   std::uint64_t first_and_third;    // weight 2, plus weight 0 times 2^32
