@@ -194,11 +194,20 @@ TEST(IntegerParserTest, EveryShortDecimalLine) {
 // Long digit runs are taken several bytes at a time: a byte that is no digit must be caught at
 // every place of such a run, above all the bytes on either side of "0" to "9" and high bytes.
 TEST(IntegerParserTest, NonDigitAnywhereInALongRun) {
-  const std::string bad_bytes =
+  // Next to the digits, either side of "0" to "9", "a" to "f" and "A" to "F", and high bytes.
+  const std::string decimal_bad =
       std::string("/:;<=>?", 7) + std::string("\0 a\x10\x19\x80\xb0\xb9\xff", 9);
-  for (const std::string& digits :
-       {std::string("12345678"), std::string("123456789"), std::string("1234567890123456"),
-        std::string("1234567890123456789"), std::string("1_234_567_890_123_456_789")}) {
+  const std::string hexadecimal_bad =
+      std::string("/:;<=>?@G`g", 11) + std::string("\0 \x80\xff", 4);
+  const std::pair<std::string, const std::string&> runs[] = {
+      {"12345678", decimal_bad},
+      {"123456789", decimal_bad},
+      {"1234567890123456", decimal_bad},
+      {"1234567890123456789", decimal_bad},
+      {"1_234_567_890_123_456_789", decimal_bad},
+      {"0x123456789aBcDeF0", hexadecimal_bad},
+  };
+  for (const auto& [digits, bad_bytes] : runs) {
     for (const std::string& sign : {std::string(), std::string("-")}) {
       ASSERT_TRUE(parse_whole(sign + digits).has_value());
       for (std::size_t at = 0; at < digits.size(); ++at) {
@@ -207,7 +216,7 @@ TEST(IntegerParserTest, NonDigitAnywhereInALongRun) {
           line[sign.size() + at] = bad;
           EXPECT_EQ(parse_whole(line), std::nullopt)
               << "byte " << static_cast<int>(static_cast<unsigned char>(bad)) << " at " << at
-              << " of " << line.size();
+              << " of " << line;
           for (const auto& result : parse_split(line)) EXPECT_EQ(result, std::nullopt);
           EXPECT_EQ(InBuffer(line + "\n").fast_path().next, nullptr);
         }
