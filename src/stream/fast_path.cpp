@@ -69,15 +69,13 @@ constexpr Shape shape_of(std::uint32_t pair_base, std::uint32_t four_base, std::
   for (unsigned size = 1; size <= largest_body; ++size) {
     if (!grouped || size % 4 != 0) body_sizes |= std::uint64_t{1} << size;
   }
-  const std::uint32_t pair_weight = pair_base * pair_base;
   const std::uint64_t eight_base = std::uint64_t{four_base} * four_base;
   return {pair_base,
-          pair_weight,
+          pair_base * pair_base,
           four_base,
           eight_base,
           eight_base * eight_base,
-          {pair_base, pair_weight + (std::uint64_t{pair_weight} * four_base << 32),
-           1 + (std::uint64_t{four_base} << 32)},
+          integer_syntax::eight_digit_join(pair_base, four_base),
           kept_bytes,
           body_sizes,
           {largest_magnitude(base, false), largest_magnitude(base, true)}};
@@ -138,7 +136,7 @@ std::uint32_t line_feeds(const unsigned char* bytes) {
 // What depends on the shape, in SSE2's lanes. x86 is little-endian, so a lane's first byte is
 // its lowest, and a grouped body's marks are bytes 0, 4, 8 and 12 of each half.
 struct alignas(16) ShapeLanes {
-  std::array<unsigned char, 16> mark_shift;     // added to each byte: see digits_of
+  std::array<unsigned char, 16> mark_shift;     // added to each byte: see half_of
   std::array<unsigned char, 16> largest_digit;  // of each byte
   std::array<std::uint16_t, 8> pair_join;       // 1 + pair_base * 256: see pairs_of
   std::array<std::uint32_t, 4> pair_weights;    // pair_weight, and 1 in the high half
@@ -175,30 +173,37 @@ __m128i digit_values(__m128i bytes) {
   return _mm_min_epu8(_mm_or_si128(decimal, _mm_cmpgt_epi8(decimal, _mm_set1_epi8(9))), letter);
 }
 
-// Of sixteen bytes: which are right for the shape, and their digit values, 0 where there is
-// none. A byte is right if it is a digit of the base, or an underscore where a grouped body
-// has its mark: there the shift makes "_" a "0", and only it, and the largest digit allowed
-// is 0, so that the mark is right and adds nothing.
-struct Digits {
-  __m128i right;
+// Sixteen of the 32 bytes before a line feed, with the window's ones for those of them that
+// are the body's: which body bytes are wrong for the shape, and the body's digit values, 0
+// elsewhere. A byte is right if it is a digit of the base, or an underscore where a grouped
+// body has its mark: there the shift makes "_" a "0", and only it, and the largest digit
+// allowed is 0, so that the mark is right and adds nothing.
+struct Half {
+  __m128i misplaced;
   __m128i values;
 };
 
-Digits digits_of(__m128i bytes, const ShapeLanes& lanes) {
-  const __m128i values = digit_values(_mm_add_epi8(bytes, load_lanes(lanes.mark_shift)));
+Half half_of(const unsigned char* bytes, const unsigned char* in_body, const ShapeLanes& lanes) {
+  const __m128i values =
+      digit_values(_mm_add_epi8(load_sixteen(bytes), load_lanes(lanes.mark_shift)));
   const __m128i right =
       _mm_cmpeq_epi8(_mm_min_epu8(values, load_lanes(lanes.largest_digit)), values);
-  return {right, _mm_and_si128(values, right)};
+  const __m128i body = load_sixteen(in_body);
+  return {_mm_andnot_si128(right, body), _mm_and_si128(_mm_and_si128(values, right), body)};
+}
+
+// The two halves of the 32 bytes before `end`.
+std::array<Half, 2> halves_of(const unsigned char* end, unsigned body_size,
+                              const ShapeLanes& lanes) {
+  const unsigned char* const in_body = body_tail.data() + body_size;
+  return {half_of(end - window, in_body, lanes),
+          half_of(end - window / 2, in_body + window / 2, lanes)};
 }
 
 std::uint32_t misplaced_bytes(const unsigned char* end, unsigned body_size, unsigned shape) {
-  const ShapeLanes& lanes = shape_lanes[shape];
-  const unsigned char* const kept = body_tail.data() + body_size;
-  const __m128i first =
-      _mm_andnot_si128(digits_of(load_sixteen(end - window), lanes).right, load_sixteen(kept));
-  const __m128i last = _mm_andnot_si128(digits_of(load_sixteen(end - window / 2), lanes).right,
-                                        load_sixteen(kept + window / 2));
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(first, last)));
+  const std::array<Half, 2> halves = halves_of(end, body_size, shape_lanes[shape]);
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_or_si128(halves[0].misplaced, halves[1].misplaced)));
 }
 
 // Each 16-bit lane's two digits as a pair, the first times the base plus the second: times
@@ -225,13 +230,9 @@ std::uint64_t sixteen_of(__m128i eights, const Shape& shape) {
 
 Sixteens join_tail(const unsigned char* end, unsigned body_size, unsigned shape) {
   const ShapeLanes& lanes = shape_lanes[shape];
-  const unsigned char* const kept = body_tail.data() + body_size;
-  const __m128i first =
-      _mm_and_si128(digits_of(load_sixteen(end - window), lanes).values, load_sixteen(kept));
-  const __m128i last = _mm_and_si128(digits_of(load_sixteen(end - window / 2), lanes).values,
-                                     load_sixteen(kept + window / 2));
-  return {sixteen_of(eights_of(first, lanes), shapes[shape]),
-          sixteen_of(eights_of(last, lanes), shapes[shape])};
+  const std::array<Half, 2> halves = halves_of(end, body_size, lanes);
+  return {sixteen_of(eights_of(halves[0].values, lanes), shapes[shape]),
+          sixteen_of(eights_of(halves[1].values, lanes), shapes[shape])};
 }
 
 #else

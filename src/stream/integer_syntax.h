@@ -136,9 +136,15 @@ constexpr std::uint64_t join_eight(std::uint64_t values, const EightDigitJoin& j
          32;
 }
 
+// The join of pairs in base `pair_base` and fours in base `four_base`: the pairs weighted
+// pair_base^2 * four_base, four_base, pair_base^2 and 1.
+constexpr EightDigitJoin eight_digit_join(std::uint64_t pair_base, std::uint64_t four_base) {
+  const std::uint64_t pair_weight = pair_base * pair_base;
+  return {pair_base, pair_weight + (pair_weight * four_base << 32), 1 + (four_base << 32)};
+}
+
 // Eight decimal digits, pairs weighted 10^6, 10^4, 100 and 1: at most 99,999,999.
-inline constexpr EightDigitJoin eight_decimal_digits{10, 100 + (1000000ULL << 32),
-                                                     1 + (10000ULL << 32)};
+inline constexpr EightDigitJoin eight_decimal_digits = eight_digit_join(10, 10000);
 
 // The value of the word's first `count` bytes, 1 to 8 digits, the first most significant:
 // shifted to the top with zeros below, then joined.
