@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "integer_model.h"
 #include "stream/fast_path.h"
 
 namespace {
@@ -70,37 +71,11 @@ struct InBuffer {
   std::size_t size;
 };
 
-bool all_of(std::string_view text, std::string_view bytes) {
-  return text.find_first_not_of(bytes) == std::string_view::npos;
-}
-
-// The shapes the fast path must take whenever the line is in range: an optional "-", then 1 to
-// 19 decimal digits, "0x" or "0X" and 1 to 16 hexadecimal digits, or 1 to 3 decimal digits
-// and then groups of an underscore and three digits, with 19 digits at most.
-bool has_common_shape(std::string_view line) {
-  constexpr std::string_view decimal = "0123456789";
-  if (line.starts_with('-')) line.remove_prefix(1);
-  if (line.starts_with("0x") || line.starts_with("0X")) {
-    const std::string_view digits = line.substr(2);
-    return !digits.empty() && digits.size() <= 16 && all_of(digits, "0123456789abcdefABCDEF");
-  }
-  const std::size_t first_group = line.find('_');
-  if (first_group == std::string_view::npos) {
-    return !line.empty() && line.size() <= 19 && all_of(line, decimal);
-  }
-  if (first_group == 0 || first_group > 3 || (line.size() - first_group) % 4 != 0) return false;
-  for (std::size_t at = 0; at < line.size(); ++at) {
-    const bool mark = (line.size() - at) % 4 == 0;
-    if (mark ? line[at] != '_' : decimal.find(line[at]) == std::string_view::npos) return false;
-  }
-  return line.size() - line.size() / 4 <= 19;
-}
-
 TEST_P(IntegerParserTest, FastPathTakesOnlyWhatTheDefinitionAccepts) {
   const std::string& line = GetParam().line;
   const InBuffer buffer(line + "\n7\n");
   const stream::FastLine taken = buffer.fast_path();
-  if (has_common_shape(line) && GetParam().value) {
+  if (integer_model::has_common_shape(line) && GetParam().value) {
     EXPECT_EQ(taken.next, buffer.after(line.size() + 1));
     EXPECT_EQ(taken.value, *GetParam().value);
   } else {

@@ -1,7 +1,7 @@
 #pragma once
 
 // A plain model of the integer syntax and range rules that works on the whole line with 128-bit
-// arithmetic, written apart from the parser so that the fuzz targets can judge it.
+// arithmetic, written apart from the parser so that the tests and fuzz targets can judge it.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,7 +33,8 @@ inline unsigned prefix_base(char byte) {
 
 // The value of `line` (without its line feed), or nothing if it is not an integer line.
 inline std::optional<std::int64_t> value_of(std::string_view line) {
-  using Wide = __int128;
+  // __int128 is an extension of GCC and Clang, which -Wpedantic would otherwise flag.
+  __extension__ typedef __int128 Wide;
   constexpr Wide two_to_the_62 = Wide{1} << 62;
   constexpr Wide two_to_the_63 = Wide{1} << 63;
   constexpr Wide two_to_the_64 = Wide{1} << 64;
