@@ -69,26 +69,33 @@ inline std::optional<std::int64_t> value_of(std::string_view line) {
 // and the line feed is buffered, and the only ones it may take: an optional "-", then 1 to 19
 // decimal digits; or "0x" or "0X" and 1 to 16 hexadecimal digits; or 1 to 3 decimal digits and
 // groups of an underscore and three digits, 19 digits at most. The lengths keep every magnitude
-// below 2^64: 10^19 - 1 and 16^16 - 1 are the largest.
+// below 2^64: 10^19 - 1 and 16^16 - 1 are the largest. Two lines of these shapes are left to
+// the definition all the same: a "-" before a zero magnitude, and the prefixed magnitude
+// 2^63 - 1 without a "-".
 inline bool has_common_shape(std::string_view line) {
-  if (!line.empty() && line[0] == '-') line.remove_prefix(1);
+  const bool negative = !line.empty() && line[0] == '-';
+  if (negative) line.remove_prefix(1);
   if (line.size() >= 2 && line[0] == '0' && (line[1] == 'x' || line[1] == 'X')) {
     line.remove_prefix(2);
     if (line.empty() || line.size() > 16) return false;
+    std::uint64_t magnitude = 0;
     for (const char byte : line) {
       if (digit_value(byte) >= 16) return false;
+      magnitude = magnitude * 16 + digit_value(byte);
     }
-    return true;
+    return negative ? magnitude != 0 : magnitude != (std::uint64_t{1} << 63) - 1;
   }
   // Decimal: underscores, if any, stand every fourth byte back from the end, never first.
   std::size_t digits = 0;
+  bool zero = true;
   const bool grouped = line.find('_') != std::string_view::npos;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const bool group_mark = grouped && (line.size() - i) % 4 == 0;
     if (group_mark ? line[i] != '_' || i == 0 : digit_value(line[i]) >= 10) return false;
     digits += !group_mark;
+    zero = zero && (group_mark || line[i] == '0');
   }
-  return digits >= 1 && digits <= 19;
+  return digits >= 1 && digits <= 19 && !(negative && zero);
 }
 
 }  // namespace integer_model

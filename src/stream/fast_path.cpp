@@ -1,34 +1,36 @@
 // The fast path: a buffered line of a common shape, taken where it lies without one branch on
 // its value, its length, its sign or its shape. On varied input such branches go either way at
-// random, and each wrong guess costs the processor as much as a hundred instructions.
+// random, and each wrong guess costs the processor as much as a hundred instructions. All that
+// depends on the shape and the body's length is worked out before the program runs, in one row
+// of a table, so the step itself only loads, adds, masks and multiplies. Take "-1_234":
 //
 // 1. Length. The 32 bytes from the line's first byte on are compared with the line feed at
 //    once, into a mask of one bit a byte (as simdjson finds its structural characters); the
-//    lowest bit of the mask is the line's length. A "-" first is
-//    the sign, a "0x" or "0X" after it the prefix, the rest the body.
-// 2. Shape. The 32 bytes that end at the line feed hold the body at their end, whatever its
-//    length: its bytes are the last body_size, taken from a table of 32 zero bytes and then
-//    32 bytes of ones at offset body_size (simdjson masks its lengths so). The shape is
-//    hexadecimal after a prefix, else grouped if an underscore stands four bytes back from the
-//    line feed, else plain; a table indexed by the shape holds all that differs between them.
-//    A grouped line's marks, every fourth byte back from the line feed, are then fixed places
-//    too. The body is well formed when each of its bytes is an underscore where a mark stands
-//    and a digit of the base elsewhere: one compare of each half, and one mask of bits for both.
-// 3. Conversion. The same 32 bytes become digit values, with what lies before the body
-//    cleared by the same window into the table, and a grouped line's underscores too. Then
-//    each byte is joined with the next, the pairs in fours, the fours in eights and the eights
-//    in sixteens, by the shape's bases (Lemire's SWAR conversion, from fast_float and
-//    simdjson): 10, 100, 10^4 and 10^8 for plain digits; 10, 100, 10^3 and 10^6 for groups
-//    "_ddd", whose underscore is a zero; 16, 256, 2^16 and 2^32 for hexadecimal digits.
-// 4. Range. The magnitude is held to the definition's largest for the base and sign, and read
-//    as the definition reads it, all without a branch.
-// 5. Hand-over. A line that fails any check, or whose line feed is not buffered, is left to
-//    the definition with nothing taken. These checks are the only branches, and common input
-//    never takes them, so the processor always guesses them right.
+//    index of the lowest set bit is the line's length, 6. A "-" first is the sign, a "0x" or
+//    "0X" after it the prefix, and the rest the body, "1_234", of 5 bytes.
+// 2. Row. The shape is hexadecimal after a prefix, else grouped if an underscore stands four
+//    bytes back from the line feed, as here, else plain. The row of the shape and the body's
+//    length describes the 32 bytes that end at the line feed, lane by lane: here lanes 27 to
+//    31 are the body, and lane 28, every fourth one back from the line feed, a group's mark.
+// 3. Check. From each lane the row takes off its "0", or "_" at a mark, and keeps only the
+//    body's lanes (simdjson masks its lengths so): "-1_234" becomes 1, 0, 2, 3, 4 in lanes 27
+//    to 31 and 0 elsewhere. A digit lane is right below 10, a hexadecimal one below 16 once
+//    its letters are read, a mark only at 0. The row's bias, 127 less the largest value a lane
+//    may hold, takes every wrong lane to 128 or more in one saturating add, and a row of no
+//    line's length takes every lane there: one movemask of the top bits finds them all.
+// 4. Conversion. Lanes are joined in pairs, pairs in fours, fours in eights and eights in
+//    sixteens by the shape's weights (Lemire's SWAR conversion, from fast_float and simdjson):
+//    here the pairs 01, 02 and 34, the fours 1 and 234 ("_234" weighs its pairs 100 and 1),
+//    the eight 1 * 1000 + 234. A hexadecimal body is its pairs, a byte each, in order; its
+//    rows give the decimal joins no weight, and the other rows mask the hexadecimal reading.
+// 5. Range. The magnitude less the sign, 1233, is within the row's limit, and read as the
+//    definition reads a magnitude: -1234. A "-" before a zero magnitude wraps to the largest
+//    number, out of every limit, and is left with the prefixed magnitude 2^63 - 1.
+// 6. Hand-over. A line that fails a check, or whose line feed is not buffered, is left to the
+//    definition with nothing taken. This is the one branch, and common input never takes it.
 //
-// Steps 1 to 3 compare and join sixteen bytes at a time with SSE2, which every x86-64 has.
-// Elsewhere, and with PLAYER_PORTABLE_FAST_PATH, plain C++ does the same: the masks a byte at
-// a time from the definition's digit table, the joins eight bytes a word.
+// Steps 1, 3 and 4 work sixteen lanes at a time with SSE2, which every x86-64 has. Elsewhere,
+// and with PLAYER_PORTABLE_FAST_PATH, plain C++ does the same lane by lane.
 #include "fast_path.h"
 
 #include <array>
@@ -42,71 +44,102 @@
 
 namespace stream {
 
-using integer_syntax::EightDigitJoin;
-using integer_syntax::largest_magnitude;
-
 namespace {
 
 constexpr std::size_t window = fast_path_window;
+constexpr std::size_t half = window / 2;
 
-// All that differs between the shapes. A pair is a byte and the next, the first higher.
-struct Shape {
-  std::uint32_t pair_base;     // of a pair's first byte
-  std::uint32_t pair_weight;   // of a four's first pair: pair_base squared
-  std::uint32_t four_base;     // of an eight's first four
-  std::uint64_t eight_base;    // of a sixteen's first eight
-  std::uint64_t sixteen_base;  // of the first sixteen: eight_base squared, modulo 2^64
-  EightDigitJoin join;         // the same for a word of eight, as the plain joins take it
-  std::uint64_t kept_bytes;    // of each word: where a line of the shape may have digits
-  std::uint64_t body_sizes;    // bit n: a body of n bytes, after the sign and prefix, may be one
-  std::array<std::uint64_t, 2> largest_magnitude;  // without and with "-"
+enum class Shape : unsigned char { plain, grouped, hexadecimal };
+
+// What the definition says of a shape: its base, whether its digits stand in groups of three
+// after a mark, and how many digits its largest magnitude has (19 for 2^62, 16 for 2^63 - 1).
+struct ShapeRule {
+  unsigned base;
+  bool grouped;
+  unsigned largest_digits;
 };
 
-constexpr Shape shape_of(std::uint32_t pair_base, std::uint32_t four_base, std::uint64_t kept_bytes,
-                         unsigned largest_body, bool grouped, unsigned base) {
-  std::uint64_t body_sizes = 0;
-  // A grouped body of 4k bytes would begin with its underscore.
-  for (unsigned size = 1; size <= largest_body; ++size) {
-    if (!grouped || size % 4 != 0) body_sizes |= std::uint64_t{1} << size;
+constexpr ShapeRule rule_of(Shape shape) {
+  const unsigned base = shape == Shape::hexadecimal ? 16 : 10;
+  unsigned digits = 0;
+  for (std::uint64_t rest = integer_syntax::largest_magnitude(base); rest != 0; rest /= base) {
+    ++digits;
   }
-  const std::uint64_t eight_base = std::uint64_t{four_base} * four_base;
-  return {pair_base,
-          pair_base * pair_base,
-          four_base,
-          eight_base,
-          eight_base * eight_base,
-          integer_syntax::eight_digit_join(pair_base, four_base),
-          kept_bytes,
-          body_sizes,
-          {largest_magnitude(base, false), largest_magnitude(base, true)}};
+  return {base, shape == Shape::grouped, digits};
 }
 
-// Indexed by 2 * prefixed + grouped. Every join stays exact for the digits the shape lets
-// through: a plain eight is at most 99,999,999; a grouped four is "_ddd", its pairs "_d" and
-// "dd", and a grouped eight at most 999,999; a hexadecimal pair is at most 255, an eight at most
-// 2^32 - 1. So a pair fits a byte, as the pairs' join needs, and an eight 32 bits. The largest
-// bodies keep the magnitude below 2^64: 19 digits, 19 grouped (1 + 6 * 4 bytes), and 16
-// hexadecimal digits. Those 16 lie in the last sixteen bytes, so the hexadecimal sixteen_base,
-// 2^64 wrapped to 0, multiplies only zeros. Of a grouped word, bytes 0 and 4 are where
-// underscores stand.
-constexpr std::array<Shape, 3> shapes{
-    shape_of(10, 10000, ~std::uint64_t{0}, 19, false, 10),
-    shape_of(10, 1000, 0xFFFFFF00FFFFFF00, 25, true, 10),
-    shape_of(16, 65536, ~std::uint64_t{0}, 16, false, 16),
+// Everything the step needs for one shape and body length, lane by lane of the 32 bytes that
+// end at the line feed. A pair is a lane and the next, the first higher; likewise fours of two
+// pairs, eights of two fours and sixteens of two eights.
+struct alignas(16) Row {
+  std::array<std::uint8_t, window> taken_off;  // "0", or "_" at a mark
+  std::array<std::uint8_t, window> kept;       // 0xFF in the body's lanes, 0 elsewhere
+  std::array<std::uint8_t, window> bias;       // 127 less a body lane's largest value, or 128
+  std::array<std::uint16_t, 8> pair_join;      // 1 + base * 256: see pairs_of
+  std::array<std::int16_t, 8> pair_weights;    // of a four's two pairs: base^2 and 1
+  std::array<std::int16_t, 8> four_weights;    // of an eight's two fours
+  std::array<std::uint32_t, 4> eight_weight;   // of a sixteen's first eight, in lanes 0 and 2
+  std::uint64_t sixteen_weight;                // of the first sixteen
+  std::uint64_t hexadecimal;                   // all ones on hexadecimal rows, to keep the pairs
+  std::uint64_t largest;                       // of the magnitude less the sign
 };
 
-// 32 zero bytes, then 32 bytes of ones. The 32 bytes from body_size on keep the last body_size
-// bytes of a window, for body_size <= 32.
-constexpr std::array<unsigned char, 2 * window> body_tail = [] {
-  std::array<unsigned char, 2 * window> bytes{};
-  for (unsigned i = window; i < bytes.size(); ++i) bytes[i] = 0xFF;
-  return bytes;
+// The weights keep every join exact: a decimal pair is at most 99, a hexadecimal one 255, and
+// so fits its lane's high byte; a four is at most 9,999 (999 for "_ddd", whose pairs weigh 100
+// and 1 as well), an eight 99,999,999, within 16 and 32 bits; the largest bodies keep the
+// magnitude below 2^64. Hexadecimal rows weigh nothing, so their decimal joins give 0. A "-"
+// takes one off the magnitude, so one limit serves both signs: decimal magnitudes reach 2^62
+// with it, prefixed ones 2^63 - 1.
+constexpr Row row_of(const ShapeRule& rule, std::size_t body_size) {
+  const std::size_t marks = rule.grouped ? body_size / 4 : 0;
+  const bool mark_first = rule.grouped && body_size % 4 == 0;
+  const bool taken = body_size >= 1 && body_size - marks <= rule.largest_digits && !mark_first;
+  const bool hexadecimal = rule.base == 16;
+  const std::uint64_t pair = hexadecimal ? 0 : std::uint64_t{rule.base} * rule.base;
+  // A four is two pairs, or a group's three digits.
+  const std::uint64_t four = rule.grouped ? pair * rule.base : pair * pair;
+  Row row{};
+  for (std::size_t lane = 0; lane < window; ++lane) {
+    const bool body = lane >= window - body_size;
+    const bool mark = rule.grouped && lane % 4 == 0;
+    row.taken_off[lane] = mark ? '_' : '0';
+    row.kept[lane] = body ? 0xFF : 0;
+    const unsigned largest_value = mark ? 0 : rule.base - 1;
+    row.bias[lane] = !taken ? 128 : body ? 127 - largest_value : 0;
+  }
+  for (std::size_t i = 0; i < 8; ++i) {
+    row.pair_join[i] = static_cast<std::uint16_t>(1 + rule.base * 256);
+    row.pair_weights[i] = static_cast<std::int16_t>(i % 2 == 0 ? pair : pair != 0);
+    row.four_weights[i] = static_cast<std::int16_t>(i % 2 == 0 ? four : four != 0);
+  }
+  row.eight_weight = {static_cast<std::uint32_t>(four * four), 0,
+                      static_cast<std::uint32_t>(four * four), 0};
+  row.sixteen_weight = four * four * four * four;
+  row.hexadecimal = hexadecimal ? ~std::uint64_t{0} : 0;
+  row.largest = integer_syntax::largest_magnitude(rule.base, true) - 1;
+  return row;
+}
+
+// Indexed by shape, then by body length: 0 to 32, as a line with no line feed in its first
+// 32 bytes is taken as 32 long.
+using Rows = std::array<std::array<Row, window + 1>, 3>;
+constexpr Rows rows = [] {
+  Rows table{};
+  for (const Shape shape : {Shape::plain, Shape::grouped, Shape::hexadecimal}) {
+    for (std::size_t size = 0; size <= window; ++size) {
+      table[static_cast<std::size_t>(shape)][size] = row_of(rule_of(shape), size);
+    }
+  }
+  return table;
 }();
 
-// A window's two halves joined: the first sixteen bytes and the last.
-struct Sixteens {
-  std::uint64_t first;
-  std::uint64_t last;
+// Letters are looked for in the last sixteen lanes only: no row takes one before them.
+static_assert(rule_of(Shape::hexadecimal).largest_digits <= half);
+
+// Whether the 32 lanes that end at `end` are right for the row, and their magnitude if so.
+struct Tail {
+  bool misplaced;
+  std::uint64_t magnitude;
 };
 
 #if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
@@ -116,123 +149,64 @@ __m128i load_sixteen(const unsigned char* bytes) {
 }
 
 template <typename Lane, std::size_t count>
-__m128i load_lanes(const std::array<Lane, count>& lanes) {
-  static_assert(sizeof lanes == 16);
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.data()));
-}
-
-std::uint32_t bits_of(__m128i first_half, __m128i last_half) {
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(first_half)) |
-         static_cast<std::uint32_t>(_mm_movemask_epi8(last_half)) << 16;
+__m128i load_lanes(const std::array<Lane, count>& lanes, std::size_t first = 0) {
+  static_assert(sizeof(Lane) * count % 16 == 0);
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.data() + first));
 }
 
 // Of the 32 bytes from `bytes` on, the line feeds.
 std::uint32_t line_feeds(const unsigned char* bytes) {
   const __m128i line_feed = _mm_set1_epi8('\n');
-  return bits_of(_mm_cmpeq_epi8(load_sixteen(bytes), line_feed),
-                 _mm_cmpeq_epi8(load_sixteen(bytes + 16), line_feed));
+  return static_cast<std::uint32_t>(
+             _mm_movemask_epi8(_mm_cmpeq_epi8(load_sixteen(bytes), line_feed))) |
+         static_cast<std::uint32_t>(
+             _mm_movemask_epi8(_mm_cmpeq_epi8(load_sixteen(bytes + half), line_feed)))
+             << half;
 }
 
-// What depends on the shape, in SSE2's lanes. x86 is little-endian, so a lane's first byte is
-// its lowest, and a grouped body's marks are bytes 0, 4, 8 and 12 of each half.
-struct alignas(16) ShapeLanes {
-  std::array<unsigned char, 16> mark_shift;     // added to each byte: see half_of
-  std::array<unsigned char, 16> largest_digit;  // of each byte
-  std::array<std::uint16_t, 8> pair_join;       // 1 + pair_base * 256: see pairs_of
-  std::array<std::uint32_t, 4> pair_weights;    // pair_weight, and 1 in the high half
-  std::array<std::uint32_t, 4> four_base;
-};
-
-constexpr ShapeLanes lanes_of(const Shape& shape, unsigned char largest_digit, bool grouped) {
-  ShapeLanes lanes{};
-  for (std::size_t i = 0; i < 16; ++i) {
-    const bool mark = grouped && i % 4 == 0;
-    // "_" plus 0xD1 is "0" modulo 256, and no other byte is.
-    lanes.mark_shift[i] = mark ? '0' - '_' + 256 : 0;
-    lanes.largest_digit[i] = mark ? 0 : largest_digit;
-  }
-  lanes.pair_join.fill(static_cast<std::uint16_t>(1 + shape.pair_base * 256));
-  lanes.pair_weights.fill(shape.pair_weight | std::uint32_t{1} << 16);
-  lanes.four_base.fill(shape.four_base);
-  return lanes;
-}
-
-// Indexed as shapes are.
-constexpr std::array<ShapeLanes, 3> shape_lanes{
-    lanes_of(shapes[0], 9, false), lanes_of(shapes[1], 9, true), lanes_of(shapes[2], 15, false)};
-
-// The value of each byte that is a digit of some base, and 16 or more for every other byte:
-// the smaller of its offset from "0" and, with bit 5 set to make capitals small, its offset
-// from "a" plus 10. An offset that is no digit's is made 16 or more: from "0", those of 10 to
-// 127 are set to 255, and 128 and more are so already; from "a", one that wraps below 0 stays
-// above 200 with 10 added, as the addition saturates.
-__m128i digit_values(__m128i bytes) {
-  const __m128i decimal = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+// The last sixteen lanes, where a hexadecimal body lies: below 10, a lane keeps its value; a
+// letter, with bit 5 set to make capitals small, is 10 to 15 from "a" on; every other byte
+// ends at 16 or more. From the row's "0", offsets of 10 to 127 are set to 255, and 128 and
+// more are so already; from "a", one that wraps below 0 stays above 200 with 10 added, as the
+// addition saturates.
+__m128i last_values(__m128i bytes, const Row& row) {
+  const __m128i offset = _mm_sub_epi8(bytes, load_lanes(row.taken_off, half));
+  const __m128i decimal = _mm_or_si128(offset, _mm_cmpgt_epi8(offset, _mm_set1_epi8(9)));
   const __m128i small = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
   const __m128i letter = _mm_adds_epu8(_mm_sub_epi8(small, _mm_set1_epi8('a')), _mm_set1_epi8(10));
-  return _mm_min_epu8(_mm_or_si128(decimal, _mm_cmpgt_epi8(decimal, _mm_set1_epi8(9))), letter);
+  return _mm_and_si128(_mm_min_epu8(decimal, letter), load_lanes(row.kept, half));
 }
 
-// Sixteen of the 32 bytes before a line feed, with the window's ones for those of them that
-// are the body's: which body bytes are wrong for the shape, and the body's digit values, 0
-// elsewhere. A byte is right if it is a digit of the base, or an underscore where a grouped
-// body has its mark: there the shift makes "_" a "0", and only it, and the largest digit
-// allowed is 0, so that the mark is right and adds nothing.
-struct Half {
-  __m128i misplaced;
-  __m128i values;
-};
-
-Half half_of(const unsigned char* bytes, const unsigned char* in_body, const ShapeLanes& lanes) {
-  const __m128i values =
-      digit_values(_mm_add_epi8(load_sixteen(bytes), load_lanes(lanes.mark_shift)));
-  const __m128i right =
-      _mm_cmpeq_epi8(_mm_min_epu8(values, load_lanes(lanes.largest_digit)), values);
-  const __m128i body = load_sixteen(in_body);
-  return {_mm_andnot_si128(right, body), _mm_and_si128(_mm_and_si128(values, right), body)};
+// Each 16-bit lane's two values as a pair, the first times the base plus the second: times
+// 1 + base * 256, a lane of values d and e (d lower) is d + 256 * (e + base * d) modulo 2^16,
+// whose high byte is the pair.
+__m128i pairs_of(__m128i values, const Row& row) {
+  return _mm_srli_epi16(_mm_mullo_epi16(values, load_lanes(row.pair_join)), 8);
 }
 
-// The two halves of the 32 bytes before `end`.
-std::array<Half, 2> halves_of(const unsigned char* end, unsigned body_size,
-                              const ShapeLanes& lanes) {
-  const unsigned char* const in_body = body_tail.data() + body_size;
-  return {half_of(end - window, in_body, lanes),
-          half_of(end - window / 2, in_body + window / 2, lanes)};
-}
+Tail read_tail(const unsigned char* end, const Row& row) {
+  const __m128i first = _mm_and_si128(
+      _mm_sub_epi8(load_sixteen(end - window), load_lanes(row.taken_off)), load_lanes(row.kept));
+  const __m128i last = last_values(load_sixteen(end - half), row);
+  const __m128i wrong = _mm_or_si128(_mm_adds_epu8(first, load_lanes(row.bias)),
+                                     _mm_adds_epu8(last, load_lanes(row.bias, half)));
 
-std::uint32_t misplaced_bytes(const unsigned char* end, unsigned body_size, unsigned shape) {
-  const std::array<Half, 2> halves = halves_of(end, body_size, shape_lanes[shape]);
-  return static_cast<std::uint32_t>(
-      _mm_movemask_epi8(_mm_or_si128(halves[0].misplaced, halves[1].misplaced)));
-}
-
-// Each 16-bit lane's two digits as a pair, the first times the base plus the second: times
-// 1 + base * 256, a lane of digits d and e (d lower) is d + 256 * (e + base * d) modulo 2^16,
-// whose high byte is the pair, as no pair exceeds 255.
-__m128i pairs_of(__m128i values, const ShapeLanes& lanes) {
-  return _mm_srli_epi16(_mm_mullo_epi16(values, load_lanes(lanes.pair_join)), 8);
-}
-
-// Sixteen bytes' digit values joined into two eights, in their 64-bit lanes.
-__m128i eights_of(__m128i values, const ShapeLanes& lanes) {
-  const __m128i fours = _mm_madd_epi16(pairs_of(values, lanes), load_lanes(lanes.pair_weights));
-  return _mm_add_epi64(_mm_mul_epu32(fours, load_lanes(lanes.four_base)),
-                       _mm_srli_epi64(fours, 32));
-}
-
-// The two eights of a half joined: the first times the shape's eight_base, plus the second.
-std::uint64_t sixteen_of(__m128i eights, const Shape& shape) {
-  const auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
-  const auto last =
-      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(eights, eights)));
-  return first * shape.eight_base + last;
-}
-
-Sixteens join_tail(const unsigned char* end, unsigned body_size, unsigned shape) {
-  const ShapeLanes& lanes = shape_lanes[shape];
-  const std::array<Half, 2> halves = halves_of(end, body_size, lanes);
-  return {sixteen_of(eights_of(halves[0].values, lanes), shapes[shape]),
-          sixteen_of(eights_of(halves[1].values, lanes), shapes[shape])};
+  const __m128i first_pairs = pairs_of(first, row);
+  const __m128i last_pairs = pairs_of(last, row);
+  const __m128i pair_weights = load_lanes(row.pair_weights);
+  const __m128i fours = _mm_packs_epi32(_mm_madd_epi16(first_pairs, pair_weights),
+                                        _mm_madd_epi16(last_pairs, pair_weights));
+  const __m128i eights = _mm_madd_epi16(fours, load_lanes(row.four_weights));
+  const __m128i sixteens = _mm_add_epi64(_mm_mul_epu32(eights, load_lanes(row.eight_weight)),
+                                         _mm_srli_epi64(eights, 32));
+  const auto decimal =
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(sixteens)) * row.sixteen_weight +
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sixteens, sixteens)));
+  // x86 is little-endian: the first pair is the lowest byte, and the swap makes it the highest.
+  const auto pairs =
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(last_pairs, last_pairs)));
+  return {_mm_movemask_epi8(wrong) != 0,
+          decimal + (__builtin_bswap64(pairs) & row.hexadecimal)};
 }
 
 #else
@@ -243,37 +217,44 @@ std::uint32_t line_feeds(const unsigned char* bytes) {
   return bits;
 }
 
-std::uint32_t misplaced_bytes(const unsigned char* end, unsigned body_size, unsigned shape) {
-  const unsigned base = shapes[shape].pair_base;
-  const bool grouped = shape == 1;
-  std::uint32_t misplaced = 0;
-  for (std::size_t i = window - body_size; i < window; ++i) {
-    const unsigned value = integer_syntax::digit_values[(end - window)[i]];
-    const bool mark = grouped && i % 4 == 0;
-    misplaced |= std::uint32_t{mark ? value != integer_syntax::underscore : value >= base} << i;
+// A lane's value as the vector version finds it: below 10 from the row's "0" or "_"; in the
+// last sixteen lanes a letter's value; and for every other byte 16 or more.
+unsigned lane_value(unsigned char byte, std::size_t lane, const Row& row) {
+  const unsigned offset = static_cast<unsigned char>(byte - row.taken_off[lane]);
+  if (offset < 10 || lane < half) return offset & row.kept[lane];
+  const unsigned letter = static_cast<unsigned char>((byte | 0x20) - 'a');
+  return (letter < 6 ? letter + 10 : 255) & row.kept[lane];
+}
+
+Tail read_tail(const unsigned char* end, const Row& row) {
+  std::array<unsigned, window> values{};
+  bool misplaced = false;
+  for (std::size_t lane = 0; lane < window; ++lane) {
+    values[lane] = lane_value((end - window)[lane], lane, row);
+    misplaced |= values[lane] + row.bias[lane] >= 128;
   }
-  return misplaced;
-}
-
-// Eight bytes joined. A digit's value is its low nibble, plus 9 for a letter, the only digits
-// with bit 6 set.
-std::uint64_t join_eight(const unsigned char* bytes, const unsigned char* kept,
-                         const Shape& shape) {
-  constexpr std::uint64_t low_nibbles = 0x0F0F0F0F0F0F0F0F;
-  constexpr std::uint64_t bit_6 = 0x0101010101010101;
-  const std::uint64_t raw = integer_syntax::load_eight(bytes);
-  const std::uint64_t values = ((raw & low_nibbles) + 9 * ((raw >> 6) & bit_6)) &
-                               integer_syntax::load_eight(kept) & shape.kept_bytes;
-  return integer_syntax::join_eight(values, shape.join);
-}
-
-Sixteens join_tail(const unsigned char* end, unsigned body_size, unsigned shape_index) {
-  const Shape& shape = shapes[shape_index];
+  std::array<std::uint64_t, window / 2> pairs{};
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    pairs[i] = static_cast<std::uint16_t>((values[2 * i] | values[2 * i + 1] << 8) *
+                                          unsigned{row.pair_join[0]}) >>
+               8;
+  }
   std::array<std::uint64_t, 4> eights{};
-  for (std::size_t k = 0; k < eights.size(); ++k) {
-    eights[k] = join_eight(end - window + 8 * k, body_tail.data() + body_size + 8 * k, shape);
+  for (std::size_t i = 0; i < eights.size(); ++i) {
+    const auto four = [&](std::size_t k) {
+      return pairs[2 * k] * static_cast<std::uint64_t>(row.pair_weights[0]) +
+             pairs[2 * k + 1] * static_cast<std::uint64_t>(row.pair_weights[1]);
+    };
+    eights[i] = four(2 * i) * static_cast<std::uint64_t>(row.four_weights[0]) +
+                four(2 * i + 1) * static_cast<std::uint64_t>(row.four_weights[1]);
   }
-  return {eights[0] * shape.eight_base + eights[1], eights[2] * shape.eight_base + eights[3]};
+  const std::uint64_t decimal = (eights[0] * row.eight_weight[0] + eights[1]) * row.sixteen_weight +
+                                eights[2] * row.eight_weight[0] + eights[3];
+  std::uint64_t hexadecimal = 0;
+  for (std::size_t i = pairs.size() / 2; i < pairs.size(); ++i) {
+    hexadecimal = hexadecimal << 8 | pairs[i];
+  }
+  return {misplaced, decimal + (hexadecimal & row.hexadecimal)};
 }
 
 #endif
@@ -290,21 +271,19 @@ FastLine take_common_line(const char* first, const char* last) {
       (line[negative] == '0') & (integer_syntax::prefix_bases[line[negative + 1]] == 16);
   const unsigned body_size = length - negative - 2 * prefixed;  // neither is a line feed
   const unsigned char* const end = line + length;
-
   // A grouped line's last underscore stands four bytes back from the line feed; a plain one
   // has a digit there, or is shorter.
-  const bool grouped = !prefixed & (end[-4] == '_');
-  const unsigned shape_index = 2 * prefixed + grouped;
-  const Shape& shape = shapes[shape_index];
-  const Sixteens sixteens = join_tail(end, body_size, shape_index);
-  const std::uint64_t magnitude = sixteens.first * shape.sixteen_base + sixteens.last;
-  // Each test is the same for every common line, so each branch is always guessed right.
-  if (misplaced_bytes(end, body_size, shape_index) != 0 ||
-      (shape.body_sizes >> body_size & 1) == 0 || first + length >= last ||
-      magnitude > shape.largest_magnitude[negative]) {
+  const Shape shape = prefixed          ? Shape::hexadecimal
+                      : end[-4] == '_' ? Shape::grouped
+                                       : Shape::plain;
+  const Row& row = rows[static_cast<std::size_t>(shape)][body_size];
+  const Tail tail = read_tail(end, row);
+  const std::uint64_t sign = negative;
+  // Each test is the same for every common line, so the branch is always guessed right.
+  if (tail.misplaced | (tail.magnitude - sign > row.largest) | (first + length >= last)) {
     return {0, nullptr};
   }
-  return {integer_syntax::value_in_range(negative, magnitude), first + length + 1};
+  return {integer_syntax::value_in_range(negative, tail.magnitude), first + length + 1};
 }
 
 }  // namespace stream

@@ -22,10 +22,12 @@ struct FastLine {
 // Takes the line at `first` if it has a common shape and its line feed lies before `last`:
 // an optional "-", then 1 to 19 decimal digits, or "0x" or "0X" and 1 to 16 hexadecimal
 // digits, or up to 19 decimal digits grouped by threes with underscores, as in "-1_234_567".
-// Any other line is left to IntegerParser, the definition: this only ever takes what
-// IntegerParser accepts, with the value it gives. The bytes from fast_path_reads_before_first
-// before `first` to fast_path_reads_past_last past `last` must be readable, though only the
-// line's own bytes count.
+// Two lines of those shapes are left all the same, so that one limit serves both signs: a "-"
+// before a zero magnitude, and the prefixed magnitude 2^63 - 1 without one. Every other line
+// is left to IntegerParser, the definition: this only ever takes what IntegerParser accepts,
+// with the value it gives. The bytes from fast_path_reads_before_first before `first` to
+// fast_path_reads_past_last past `last` must be readable, though only the line's own bytes
+// count.
 FastLine take_common_line(const char* first, const char* last);
 
 }  // namespace stream

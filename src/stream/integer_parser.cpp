@@ -1,5 +1,8 @@
 #include "integer_parser.h"
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "integer_syntax.h"
@@ -7,14 +10,97 @@
 
 namespace stream {
 
-using integer_syntax::digit_values;
-using integer_syntax::leading_digit_count;
-using integer_syntax::load_eight;
-using integer_syntax::magnitude_limits;
+using integer_syntax::largest_magnitude;
 using integer_syntax::prefix_bases;
-using integer_syntax::underscore;
-using integer_syntax::value_of;
-using integer_syntax::value_of_leading_digits;
+
+namespace {
+
+constexpr unsigned char not_a_digit = 255;
+constexpr unsigned char underscore = 254;  // no digit, but allowed among them
+
+// "0" to "9" and either case of "a" to "f" are digits; "_" is marked as the underscore, and
+// every other byte is no digit of any base.
+constexpr std::array<unsigned char, 256> digit_values = [] {
+  std::array<unsigned char, 256> values{};
+  values.fill(not_a_digit);
+  values['_'] = underscore;
+  for (unsigned i = 0; i < 10; ++i) values['0' + i] = static_cast<unsigned char>(i);
+  for (unsigned i = 0; i < 6; ++i) {
+    values['a' + i] = static_cast<unsigned char>(10 + i);
+    values['A' + i] = static_cast<unsigned char>(10 + i);
+  }
+  return values;
+}();
+
+// The overflow guard, for 0 to 8 more digits: a magnitude above limits[k] would pass the
+// base's largest with k more digits, so the line is malformed whatever follows; one at most
+// limits[k] takes them and stays below largest + base^k <= 2^63 + 2^32, well inside 64 bits.
+template <unsigned base>
+constexpr std::array<std::uint64_t, 9> magnitude_limits = [] {
+  std::array<std::uint64_t, 9> limits{};
+  std::uint64_t power = 1;
+  for (std::size_t count = 0; count < limits.size(); ++count, power *= base) {
+    limits[count] = largest_magnitude(base) / power;
+  }
+  return limits;
+}();
+
+// The value of a line from its sign, base and magnitude, or nothing if it is out of range:
+// decimal lines run from -2^62 to 2^62 - 1, prefixed ones may have any magnitude below 2^63
+// and are read as 63-bit two's-complement patterns.
+std::optional<std::int64_t> value_of(bool negative, unsigned base, std::uint64_t magnitude) {
+  if (magnitude > largest_magnitude(base, negative)) return std::nullopt;
+  return integer_syntax::value_in_range(negative, magnitude);
+}
+
+constexpr std::uint64_t byte_swapped(std::uint64_t word) {
+  word = (word & 0x00FF00FF00FF00FF) << 8 | (word >> 8 & 0x00FF00FF00FF00FF);
+  word = (word & 0x0000FFFF0000FFFF) << 16 | (word >> 16 & 0x0000FFFF0000FFFF);
+  return word << 32 | word >> 32;
+}
+
+// Up to eight decimal digits at a time, the SWAR technique of Lemire's fast_float and simdjson.
+// The eight bytes make one word with the first byte lowest, whatever the machine's byte order:
+// a copy, byte-swapped on a big-endian machine, as fast_float's read8_to_u64 does.
+std::uint64_t load_eight(const unsigned char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = byte_swapped(word);
+  return word;
+}
+
+// Non-zero in every byte of the word that is not "0" to "9", zero in every digit before the
+// first such byte: a digit's high nibble is 3, and adding 6 leaves it at 3. (Adding 6 carries
+// only out of a byte that is no digit, and only into a later byte.)
+constexpr std::uint64_t not_digit_bytes(std::uint64_t word) {
+  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0;
+  constexpr std::uint64_t digit_high = 0x3030303030303030;  // "0" to "9" are 0x30 to 0x39
+  return ((word & high) ^ digit_high) | (((word + 0x0606060606060606) & high) ^ digit_high);
+}
+
+// How many of the word's bytes, from the first, are "0" to "9": 0 to 8.
+constexpr unsigned leading_digit_count(std::uint64_t word) {
+  return static_cast<unsigned>(std::countr_zero(not_digit_bytes(word))) / 8;
+}
+
+// The value of the word's first `count` bytes, 1 to 8 digits, the first most significant:
+// shifted to the top with zeros below, then joined. Each byte is joined with the next times
+// ten, which makes a pair in every even byte, then the four pairs at once by two
+// multiplications, weighting them 10^6, 10^4, 100 and 1 into the top half of the sum (Lemire's
+// SWAR conversion, from fast_float and simdjson). Exact: a pair fits its byte, and the sum,
+// at most 99,999,999, stays below 2^32, so nothing carries across a byte or out of a half.
+constexpr std::uint64_t value_of_leading_digits(std::uint64_t word, unsigned count) {
+  std::uint64_t values = (word - 0x3030303030303030) << (8 * (8 - count));
+  values = values * 10 + (values >> 8);
+  constexpr std::uint64_t pairs_0_and_2 = 0x000000FF000000FF;
+  constexpr std::uint64_t weights_0_and_2 = 100 + (std::uint64_t{1000000} << 32);
+  constexpr std::uint64_t weights_1_and_3 = 1 + (std::uint64_t{10000} << 32);
+  return ((values & pairs_0_and_2) * weights_0_and_2 +
+          ((values >> 16) & pairs_0_and_2) * weights_1_and_3) >>
+         32;
+}
+
+}  // namespace
 
 const char* IntegerParser::take(const char* first, const char* last) {
   const auto* next = reinterpret_cast<const unsigned char*>(first);
@@ -91,7 +177,9 @@ const unsigned char* IntegerParser::take_lead(const unsigned char* next,
 }
 
 // Takes digits and underscores up to the first other byte, which must be the line feed. A
-// digit that the magnitude cannot take and stay a value makes the line malformed at once.
+// digit that would take the magnitude past the base's largest by the base or more makes the
+// line malformed at once; one that passes it by less, as the last digit of
+// "4611686018427387905" does, is left to finish(), which holds the magnitude to the range.
 template <unsigned base>
 const unsigned char* IntegerParser::take_digits(const unsigned char* next,
                                                 const unsigned char* last) {
