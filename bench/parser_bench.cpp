@@ -44,7 +44,7 @@ void fast_path_decimal(benchmark::State& state) {
   const LineBuffer buffer = in_buffer(lines);
   for (auto _ : state) {
     for (const char* next = buffer.begin(); next != buffer.end();) {
-      const stream::FastLine line = stream::take_common_line(next, buffer.end());
+      const stream::FastLine line = stream::take_common_line(next);
       if (line.next == nullptr) std::abort();
       benchmark::DoNotOptimize(line.value);
       next = line.next;

@@ -29,7 +29,7 @@ std::uint64_t with_parser(const std::vector<std::string>& lines, const LineBuffe
 std::uint64_t with_fast_path(const std::vector<std::string>& /*lines*/, const LineBuffer& buffer) {
   std::uint64_t sum = 0;
   for (const char* next = buffer.begin(); next != buffer.end();) {
-    const stream::FastLine line = stream::take_common_line(next, buffer.end());
+    const stream::FastLine line = stream::take_common_line(next);
     if (line.next == nullptr) std::abort();
     sum += static_cast<std::uint64_t>(line.value);
     next = line.next;

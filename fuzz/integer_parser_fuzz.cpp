@@ -13,7 +13,7 @@
 namespace {
 
 constexpr std::size_t readable_before_first = stream::fast_path_reads_before_first;
-constexpr std::size_t readable_past_last = stream::fast_path_reads_past_last;
+constexpr std::size_t readable_past_last = stream::fast_path_reads_from_first;
 
 // What a buffer holds around a line: earlier lines before it, and the start of later ones
 // past the bytes received. A fast path that lets one of them into its masks finds a digit, an
@@ -30,17 +30,17 @@ void fill_before(char* before, std::uint8_t seed) {
   }
 }
 
-// Digits with one line feed among them, or none at the last place.
-void fill_past(char* past, std::size_t line_feed_at, std::uint8_t seed) {
+// Digits, but no line feed, as the input stream promises.
+void fill_past(char* past, std::uint8_t seed) {
   for (std::size_t i = 0; i < readable_past_last; ++i) {
-    past[i] = i == line_feed_at ? '\n' : static_cast<char>('0' + (i + seed) % 10);
+    past[i] = static_cast<char>('0' + (i + seed) % 10);
   }
 }
 
 }  // namespace
 
-// The first byte picks where the resumable parser's line is cut in two and where the line
-// feed past the text stands, the second the bytes around the text; the rest is the text, whose
+// The first byte picks where the resumable parser's line is cut in two, the second the bytes
+// around the text; the rest is the text, whose
 // line is the bytes before its first line feed. The resumable parser must judge that line as
 // the model does, whole and in two pieces. The fast path, given the text inside exactly the
 // bytes it may read, must take the line exactly when it has a common shape, the model gives it
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char* const last = first + text.size();
   fill_before(buffer.get(), data[1]);
   std::copy(text.begin(), text.end(), first);
-  fill_past(last, data[0] % (readable_past_last + 1), data[1]);
-  const stream::FastLine taken = stream::take_common_line(first, last);
+  fill_past(last, data[1]);
+  const stream::FastLine taken = stream::take_common_line(first);
   const bool line_feed_buffered = line.size() != text.size();
   if (line_feed_buffered && expected && integer_model::has_common_shape(line)) {
     if (taken.next != first + line.size() + 1 || taken.value != *expected) std::abort();

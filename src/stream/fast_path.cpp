@@ -26,8 +26,9 @@
 // 5. Range. The magnitude less the sign, 1233, is within the row's limit, and read as the
 //    definition reads a magnitude: -1234. A "-" before a zero magnitude wraps to the largest
 //    number, out of every limit, and is left with the prefixed magnitude 2^63 - 1.
-// 6. Hand-over. A line that fails a check, or whose line feed is not buffered, is left to the
-//    definition with nothing taken. This is the one branch, and common input never takes it.
+// 6. Hand-over. A line that fails a check is left to the definition with nothing taken; so is
+//    one whose line feed is not buffered, as no line feed stands past the buffered bytes and
+//    the line is then too long. This is the one branch, and common input never takes it.
 //
 // Steps 1, 3 and 4 work sixteen lanes at a time with SSE2, which every x86-64 has. Elsewhere,
 // and with PLAYER_PORTABLE_FAST_PATH, plain C++ does the same lane by lane.
@@ -70,8 +71,9 @@ constexpr ShapeRule rule_of(Shape shape) {
 
 // Everything the step needs for one shape and body length, lane by lane of the 32 bytes that
 // end at the line feed. A pair is a lane and the next, the first higher; likewise fours of two
-// pairs, eights of two fours and sixteens of two eights.
-struct alignas(16) Row {
+// pairs, eights of two fours and sixteens of two eights. Aligned to 256 bytes, a row is found
+// with a shift, where its 184 bytes would take a multiplication.
+struct alignas(256) Row {
   std::array<std::uint8_t, window> taken_off;  // "0", or "_" at a mark
   std::array<std::uint8_t, window> kept;       // 0xFF in the body's lanes, 0 elsewhere
   std::array<std::uint8_t, window> bias;       // 127 less a body lane's largest value, or 128
@@ -120,14 +122,17 @@ constexpr Row row_of(const ShapeRule& rule, std::size_t body_size) {
   return row;
 }
 
-// Indexed by shape, then by body length: 0 to 32, as a line with no line feed in its first
-// 32 bytes is taken as 32 long.
-using Rows = std::array<std::array<Row, window + 1>, 3>;
+// Indexed by the line's length after its sign, whether it has a prefix and whether a group's
+// mark stands four bytes back from its line feed. A prefix makes the line hexadecimal whatever
+// stands there, so both of its rows are the same, and its two bytes are no part of the body:
+// the step works out no shape and no body length.
+using Rows = std::array<std::array<std::array<Row, 2>, 2>, window>;
 constexpr Rows rows = [] {
   Rows table{};
-  for (const Shape shape : {Shape::plain, Shape::grouped, Shape::hexadecimal}) {
-    for (std::size_t size = 0; size <= window; ++size) {
-      table[static_cast<std::size_t>(shape)][size] = row_of(rule_of(shape), size);
+  for (std::size_t size = 0; size < window; ++size) {
+    for (const bool marked : {false, true}) {
+      table[size][false][marked] = row_of(rule_of(marked ? Shape::grouped : Shape::plain), size);
+      table[size][true][marked] = row_of(rule_of(Shape::hexadecimal), size < 2 ? 0 : size - 2);
     }
   }
   return table;
@@ -205,8 +210,7 @@ Tail read_tail(const unsigned char* end, const Row& row) {
   // x86 is little-endian: the first pair is the lowest byte, and the swap makes it the highest.
   const auto pairs =
       static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(last_pairs, last_pairs)));
-  return {_mm_movemask_epi8(wrong) != 0,
-          decimal + (__builtin_bswap64(pairs) & row.hexadecimal)};
+  return {_mm_movemask_epi8(wrong) != 0, decimal + (__builtin_bswap64(pairs) & row.hexadecimal)};
 }
 
 #else
@@ -261,28 +265,23 @@ Tail read_tail(const unsigned char* end, const Row& row) {
 
 }  // namespace
 
-FastLine take_common_line(const char* first, const char* last) {
+FastLine take_common_line(const char* first) {
   const auto* const line = reinterpret_cast<const unsigned char*>(first);
-  // 32 when the window holds no line feed: the line is then too long for any shape.
-  const auto length =
-      static_cast<unsigned>(std::countr_zero(line_feeds(line) | (std::uint64_t{1} << window)));
-  const bool negative = line[0] == '-';
-  const bool prefixed =
-      (line[negative] == '0') & (integer_syntax::prefix_bases[line[negative + 1]] == 16);
-  const unsigned body_size = length - negative - 2 * prefixed;  // neither is a line feed
+  // 31 when none of the first 31 bytes is a line feed: the line is then too long for any row.
+  const std::size_t length = static_cast<unsigned>(std::countr_zero(line_feeds(line) | 1U << 31));
+  const std::uint64_t head = integer_syntax::load_eight(line);
+  const bool negative = (head & 0xFF) == '-';
+  // The two bytes after the sign, the first lowest; bit 5 cleared makes "0x" and "0X" one.
+  const std::uint64_t after_sign = head >> (8 * negative);
+  const bool prefixed = (after_sign & 0xDFFF) == ('0' | 'X' << 8);
   const unsigned char* const end = line + length;
   // A grouped line's last underscore stands four bytes back from the line feed; a plain one
   // has a digit there, or is shorter.
-  const Shape shape = prefixed          ? Shape::hexadecimal
-                      : end[-4] == '_' ? Shape::grouped
-                                       : Shape::plain;
-  const Row& row = rows[static_cast<std::size_t>(shape)][body_size];
+  const Row& row = rows[length - negative][prefixed][end[-4] == '_'];
   const Tail tail = read_tail(end, row);
   const std::uint64_t sign = negative;
-  // Each test is the same for every common line, so the branch is always guessed right.
-  if (tail.misplaced | (tail.magnitude - sign > row.largest) | (first + length >= last)) {
-    return {0, nullptr};
-  }
+  // The test is the same for every common line, so the branch is always guessed right.
+  if (tail.misplaced | (tail.magnitude - sign > row.largest)) return {0, nullptr};
   return {integer_syntax::value_in_range(negative, tail.magnitude), first + length + 1};
 }
 

@@ -6,11 +6,11 @@
 namespace stream {
 
 // How far around a line take_common_line reads: a window of 32 bytes from the line's first
-// byte on, and one of 32 bytes that ends at its line feed. So from 32 bytes before `first` to
-// 32 bytes from `last` on (when `first` is `last`).
+// byte on, and one of 32 bytes that ends at its line feed, so from 32 bytes before the line
+// to 32 bytes from it on.
 inline constexpr std::size_t fast_path_window = 32;
 inline constexpr std::size_t fast_path_reads_before_first = fast_path_window;
-inline constexpr std::size_t fast_path_reads_past_last = fast_path_window;
+inline constexpr std::size_t fast_path_reads_from_first = fast_path_window;
 
 // A line taken whole where it lies in a buffer.
 struct FastLine {
@@ -19,15 +19,15 @@ struct FastLine {
   const char* next;
 };
 
-// Takes the line at `first` if it has a common shape and its line feed lies before `last`:
-// an optional "-", then 1 to 19 decimal digits, or "0x" or "0X" and 1 to 16 hexadecimal
-// digits, or up to 19 decimal digits grouped by threes with underscores, as in "-1_234_567".
-// Two lines of those shapes are left all the same, so that one limit serves both signs: a "-"
-// before a zero magnitude, and the prefixed magnitude 2^63 - 1 without one. Every other line
-// is left to IntegerParser, the definition: this only ever takes what IntegerParser accepts,
-// with the value it gives. The bytes from fast_path_reads_before_first before `first` to
-// fast_path_reads_past_last past `last` must be readable, though only the line's own bytes
-// count.
-FastLine take_common_line(const char* first, const char* last);
+// Takes the line at `first` if it has a common shape: an optional "-", then 1 to 19 decimal
+// digits, or "0x" or "0X" and 1 to 16 hexadecimal digits, or up to 19 decimal digits grouped by
+// threes with underscores, as in "-1_234_567". Two lines of those shapes are left all the same,
+// so that one limit serves both signs: a "-" before a zero magnitude, and the prefixed
+// magnitude 2^63 - 1 without one. Every other line is left to IntegerParser, the definition:
+// this only ever takes what IntegerParser accepts, with the value it gives. The bytes from
+// fast_path_reads_before_first before `first` to fast_path_reads_from_first from it on must be
+// readable, and every line feed among the latter must be one of the buffered input's: a line
+// whose line feed has not arrived is then left too.
+FastLine take_common_line(const char* first);
 
 }  // namespace stream

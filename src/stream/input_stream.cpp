@@ -25,7 +25,8 @@ MaybeFailure InputStream::receive_more() {
 // Empties the buffer of the current line's bytes, all of which the sink has taken, so that the
 // line goes on in a later piece. Returns no failure: the line goes on.
 MaybeFailure InputStream::give_up_taken_piece() {
-  begin_ = scanned_ = end_ = 0;
+  begin_ = scanned_ = 0;
+  set_end(0);
   line_started_ = true;
   return {};
 }
@@ -33,7 +34,7 @@ MaybeFailure InputStream::give_up_taken_piece() {
 void InputStream::move_unread_to_front() {
   if (begin_ == 0) return;
   std::memmove(buffer(), buffer() + begin_, end_ - begin_);
-  end_ -= begin_;
+  set_end(end_ - begin_);
   scanned_ -= begin_;
   begin_ = 0;
 }
@@ -47,8 +48,15 @@ MaybeFailure InputStream::read_more() {
   } while (result.error == EINTR);
   if (result.error != 0) return Failure::refused(result.error);
   if (result.count == 0) return Failure::end_of_input();
-  end_ += result.count;
+  set_end(end_ + result.count);
   return {};
+}
+
+// Moves the end of the received bytes and clears the readable ones past it of what earlier
+// reads left there, line feeds above all.
+void InputStream::set_end(std::size_t end) {
+  end_ = end;
+  std::memset(buffer() + end, 0, readable_past_end);
 }
 
 }  // namespace stream

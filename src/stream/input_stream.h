@@ -13,7 +13,8 @@ class InputStream {
   static constexpr std::size_t capacity = 65536;
 
   // Bytes before the buffer and past the received ones that can always be read, for a reader
-  // that loads whole windows around a line; they are no part of the input.
+  // that loads whole windows around a line; they are no part of the input, and those past the
+  // received ones hold no line feed, so that such a reader finds only lines that have arrived.
   static constexpr std::size_t readable_before_begin = 32;
   static constexpr std::size_t readable_past_end = 32;
 
@@ -36,7 +37,6 @@ class InputStream {
   // The bytes received and not yet read, for a reader that takes whole lines where they lie;
   // readable_before_begin bytes before them and readable_past_end bytes after them can be read.
   const char* buffered_begin() const { return buffer() + begin_; }
-  const char* buffered_end() const { return buffer() + end_; }
   // Marks the buffered bytes before `next` as read: whole lines, each with its line feed.
   void skip_to(const char* next) { begin_ = static_cast<std::size_t>(next - buffer()); }
 
@@ -45,6 +45,7 @@ class InputStream {
   MaybeFailure give_up_taken_piece();
   void move_unread_to_front();
   MaybeFailure read_more();
+  void set_end(std::size_t end);
   char* buffer() { return storage_ + readable_before_begin; }
   const char* buffer() const { return storage_ + readable_before_begin; }
 

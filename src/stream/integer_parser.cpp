@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "integer_syntax.h"
 #include "powers_of_ten.h"
@@ -11,6 +12,7 @@
 namespace stream {
 
 using integer_syntax::largest_magnitude;
+using integer_syntax::load_eight;
 using integer_syntax::prefix_bases;
 
 namespace {
@@ -53,22 +55,6 @@ std::optional<std::int64_t> value_of(bool negative, unsigned base, std::uint64_t
   return integer_syntax::value_in_range(negative, magnitude);
 }
 
-constexpr std::uint64_t byte_swapped(std::uint64_t word) {
-  word = (word & 0x00FF00FF00FF00FF) << 8 | (word >> 8 & 0x00FF00FF00FF00FF);
-  word = (word & 0x0000FFFF0000FFFF) << 16 | (word >> 16 & 0x0000FFFF0000FFFF);
-  return word << 32 | word >> 32;
-}
-
-// Up to eight decimal digits at a time, the SWAR technique of Lemire's fast_float and simdjson.
-// The eight bytes make one word with the first byte lowest, whatever the machine's byte order:
-// a copy, byte-swapped on a big-endian machine, as fast_float's read8_to_u64 does.
-std::uint64_t load_eight(const unsigned char* bytes) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = byte_swapped(word);
-  return word;
-}
-
 // Non-zero in every byte of the word that is not "0" to "9", zero in every digit before the
 // first such byte: a digit's high nibble is 3, and adding 6 leaves it at 3. (Adding 6 carries
 // only out of a byte that is no digit, and only into a later byte.)
@@ -83,7 +69,8 @@ constexpr unsigned leading_digit_count(std::uint64_t word) {
   return static_cast<unsigned>(std::countr_zero(not_digit_bytes(word))) / 8;
 }
 
-// The value of the word's first `count` bytes, 1 to 8 digits, the first most significant:
+// Up to eight decimal digits at a time, the SWAR technique of Lemire's fast_float and simdjson:
+// the value of the word's first `count` bytes, 1 to 8 digits, the first most significant:
 // shifted to the top with zeros below, then joined. Each byte is joined with the next times
 // ten, which makes a pair in every even byte, then the four pairs at once by two
 // multiplications, weighting them 10^6, 10^4, 100 and 1 into the top half of the sum (Lemire's

@@ -7,8 +7,10 @@
 
 namespace stream {
 
+// The fast path also relies on the stream's promise that no line feed stands past the buffered
+// bytes.
 static_assert(InputStream::readable_before_begin >= fast_path_reads_before_first &&
-                  InputStream::readable_past_end >= fast_path_reads_past_last,
+                  InputStream::readable_past_end >= fast_path_reads_from_first,
               "the fast path reads around the buffered bytes");
 
 namespace {
@@ -30,9 +32,11 @@ MaybeFailure read_integers(InputStream& input, std::span<std::int64_t> values) {
   // Nearly every line is buffered whole and of the common shape: the fast path takes it where
   // it lies, and the stream learns how far the lines went only when another reader needs it.
   const char* next = input.buffered_begin();
-  const char* end = input.buffered_end();
+  // Unrolled for a turn's eight lines: each line's steps then stand on their own, with no
+  // count to keep and no loop exit for the processor to guess.
+#pragma GCC unroll 8
   for (std::int64_t& value : values) {
-    const FastLine line = take_common_line(next, end);
+    const FastLine line = take_common_line(next);
     if (line.next != nullptr) [[likely]] {
       value = line.value;
       next = line.next;
@@ -41,7 +45,6 @@ MaybeFailure read_integers(InputStream& input, std::span<std::int64_t> values) {
     input.skip_to(next);
     if (const MaybeFailure failure = read_by_definition(input, value)) return failure;
     next = input.buffered_begin();
-    end = input.buffered_end();
   }
   input.skip_to(next);
   return {};
