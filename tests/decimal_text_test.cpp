@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "stream/decimal_counter.h"
+
 namespace {
 
 using stream::DecimalText;
@@ -60,9 +62,10 @@ TEST(DecimalTextTest, AgreesWithToCharsOnEveryDigitInEveryPlace) {
   }
 }
 
-// A line is written by copying the whole room, so past the text it must hold zeros, even where
-// a longer text was before: each value is made in the storage of the longest text there is.
-TEST(DecimalTextTest, FillsTheRoomPastTheTextWithZeros) {
+// A text is written as the tail of a line, alone or behind a head, so its line feed must
+// follow it directly, even where a longer text was before: each value is made in the storage of
+// the longest text there is.
+TEST(DecimalTextTest, IsTheTailOfALine) {
   std::vector<std::int64_t> values = {0, std::numeric_limits<std::int64_t>::max(),
                                       std::numeric_limits<std::int64_t>::min()};
   std::uint64_t power = 1;
@@ -75,11 +78,22 @@ TEST(DecimalTextTest, FillsTheRoomPastTheTextWithZeros) {
   std::optional<DecimalText> text;
   for (const std::int64_t value : values) {
     text.emplace(std::numeric_limits<std::int64_t>::min());
-    ASSERT_EQ(std::string_view(text->room_data(), DecimalText::room), "-9223372036854775808");
+    ASSERT_EQ(text->line_after("target = "), "target = -9223372036854775808\n");
     text.emplace(value);
-    std::string room = to_chars_text(value);
-    room.resize(DecimalText::room, '\0');
-    EXPECT_EQ(std::string_view(text->room_data(), DecimalText::room), room) << value;
+    EXPECT_EQ(text->line(), to_chars_text(value) + "\n");
+    EXPECT_EQ(text->line_after("target = "), "target = " + to_chars_text(value) + "\n");
+    EXPECT_EQ(text->line_after("tour = "), "tour = " + to_chars_text(value) + "\n");
+  }
+}
+
+// The counter's text and line across every carry up to four digits.
+TEST(DecimalCounterTest, CountsUpInPlace) {
+  stream::DecimalCounter counter;
+  EXPECT_EQ(counter.line_after("tour = "), "tour = 0\n");
+  for (int count = 1; count <= 10000; ++count) {
+    counter.count_up();
+    ASSERT_EQ(counter.view(), std::to_string(count));
+    ASSERT_EQ(counter.line_after("tour = "), "tour = " + std::to_string(count) + "\n");
   }
 }
 

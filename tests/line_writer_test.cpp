@@ -9,6 +9,7 @@
 
 #include "failure_ending.h"
 #include "scripted_system_calls.h"
+#include "stream/decimal_text.h"
 
 namespace {
 
@@ -121,23 +122,43 @@ TEST(LineWriterRoomTest, TextLineAroundTheRoomLeft) {
   }
 }
 
-TEST(LineWriterRoomTest, NumberLineAroundTheRoomLeft) {
-  // "target = " and the number's 20-byte room take 29 bytes, its line feed one more.
+// A line written in place goes behind bytes a refused write kept, whether it fits the room
+// left or not.
+TEST(LineWriterRoomTest, InPlaceLineAroundTheRoomLeft) {
+  // "target = -4611686018427387904" and its line feed take 30 bytes.
   for (const std::size_t bytes : {65505, 65506, 65507, 65508}) {
     WriterWithPending pending(bytes);
-    EXPECT_EQ(ending_of(pending.writer->write_line("target = ",
-                                                   stream::DecimalText(-4611686018427387904))),
+    stream::DecimalText text(-4611686018427387904);
+    EXPECT_EQ(ending_of(pending.writer->write_line_in_place(text.line_after("target = "))),
               without_failure());
     EXPECT_EQ(pending.system.written[1], pending.kept + "target = -4611686018427387904\n") << bytes;
   }
 }
 
-TEST_F(LineWriterTest, NumberLinesGoOutWhole) {
-  EXPECT_EQ(ending_of(writer->write_line("tour = ", stream::DecimalText(12))), without_failure());
-  EXPECT_EQ(ending_of(writer->write_line("", stream::DecimalText(-4611686018427387904))),
+TEST_F(LineWriterTest, InPlaceLinesGoOutWhole) {
+  stream::DecimalText twelve(12);
+  EXPECT_EQ(ending_of(writer->write_line_in_place(twelve.line_after("tour = "))),
             without_failure());
+  EXPECT_EQ(
+      ending_of(writer->write_line_in_place(stream::DecimalText(-4611686018427387904).line())),
+      without_failure());
   EXPECT_EQ(system.written[2], "tour = 12\n-4611686018427387904\n");
   EXPECT_EQ(system.write_sizes, (Sizes{10, 21}));
+}
+
+// What the system does not take of a line written in place is kept, and the flush goes on
+// from there as it does from the buffer: partial and interrupted writes are continued, a
+// refusal keeps the rest for the next line.
+TEST_F(LineWriterTest, InPlaceLineKeepsWhatTheSystemDidNotTake) {
+  system.script_writes(
+      {Script::take_at_most(3), Script::fail(EINTR), Script::take_at_most(4), Script::fail(EIO)});
+  stream::DecimalText answer(-5);
+  EXPECT_EQ(ending_of(writer->write_line_in_place(answer.line_after("target = "))),
+            system_error(EIO));
+  EXPECT_EQ(system.written[2], "target ");
+  EXPECT_EQ(ending_of(writer->write_line({"Fatal error: exception ", "E"})), without_failure());
+  EXPECT_EQ(system.written[2], "target = -5\nFatal error: exception E\n");
+  EXPECT_EQ(system.write_sizes, (Sizes{12, 9, 9, 5, 30}));
 }
 
 TEST_F(LineWriterTest, TextLongerThanTheBufferGoesOutInFullBuffers) {

@@ -21,11 +21,13 @@ stream::Failure play_turns(stream::InputStream& input, stream::LineWriter& outpu
   Mountains mountains{};
   for (;;) {
     turn.count_up();
-    if (const auto failure = log.write_line("tour = ", turn)) return *failure;
+    if (const auto failure = log.write_line_in_place(turn.line_after("tour = "))) return *failure;
     if (const auto failure = read_mountains(input, mountains)) return *failure;
-    const stream::DecimalText answer(choose_target(mountains));
-    if (const auto failure = log.write_line("target = ", answer)) return *failure;
-    if (const auto failure = output.write_line("", answer)) return *failure;
+    stream::DecimalText answer(choose_target(mountains));
+    if (const auto failure = log.write_line_in_place(answer.line_after("target = "))) {
+      return *failure;
+    }
+    if (const auto failure = output.write_line_in_place(answer.line())) return *failure;
   }
 }
 

@@ -79,10 +79,11 @@ void put_bytes(char* out, Word bytes) {
 DecimalText::DecimalText(std::int64_t value) {
   // Unsigned negation keeps the most negative value exact.
   const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
-  char* out = text_;
+  char* const text = tail_.text();
+  char* out = text;
   if (value < 0) *out++ = '-';
   // Up to 19 digits: at most 3, then 8 and 8. Every word put stays inside the room; what it
-  // puts past the text is not counted by the size.
+  // puts past the text is not counted by the size, and the line feed covers its first byte.
   constexpr std::uint64_t ten_to_the_8 = 100000000;
   if (magnitude < ten_to_the_8) {
     out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude));
@@ -98,7 +99,8 @@ DecimalText::DecimalText(std::int64_t value) {
     put_bytes(out + 8, eight_digits(static_cast<std::uint32_t>(low_sixteen % ten_to_the_8)));
     out += 16;
   }
-  size_ = static_cast<std::size_t>(out - text_);
+  *out = '\n';
+  size_ = static_cast<std::size_t>(out - text);
 }
 
 }  // namespace stream

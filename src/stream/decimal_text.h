@@ -4,23 +4,24 @@
 #include <cstdint>
 #include <string_view>
 
+#include "line_tail.h"
+
 namespace stream {
 
-// The decimal text of an integer: "-" if negative, then the digits, no leading zeros.
+// The decimal text of an integer: "-" if negative, then the digits, no leading zeros. It is the
+// tail of a line, so that its line and a head's line with it are written from where they lie.
 class DecimalText {
  public:
-  // Room for the sign and the 19 digits of the largest 64-bit magnitude.
-  static constexpr std::size_t room = 20;
-
   explicit DecimalText(std::int64_t value);
 
-  std::string_view view() const { return {text_, size_}; }
-  // The whole room, the text first and zeros after it: copying all of it is one copy of a
-  // fixed size.
-  const char* room_data() const { return text_; }
+  std::string_view view() const { return {tail_.text(), size_}; }
+  // The text and its line feed.
+  std::string_view line() const { return tail_.line(size_); }
+  // `head`, of at most LineTail::head_room bytes, then line().
+  std::string_view line_after(std::string_view head) { return tail_.line_after(head, size_); }
 
  private:
-  char text_[room] = {};
+  LineTail tail_;
   std::size_t size_;
 };
 

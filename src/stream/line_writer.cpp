@@ -26,6 +26,20 @@ MaybeFailure LineWriter::write_line(std::initializer_list<std::string_view> piec
   return flush();
 }
 
+// Bytes a refused write left come first: the line goes behind them.
+MaybeFailure LineWriter::write_behind_pending(std::string_view line) {
+  if (const auto failure = put(line)) return failure;
+  return flush();
+}
+
+// The system took less than the whole line written in place: the line becomes the pending
+// bytes, of which it took `result`, and the flush goes on from there.
+MaybeFailure LineWriter::keep_rest(std::string_view line, IoResult result) {
+  std::memcpy(buffer_, line.data(), line.size());
+  end_ = line.size();
+  return flush_rest(result);
+}
+
 // Puts the text behind whatever is pending, flushing each time the buffer is full.
 MaybeFailure LineWriter::put(std::string_view text) {
   while (!text.empty()) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace stream {
+
+// A short text laid out as the tail of a line: behind room for a head and before its line feed,
+// so that the text's own line, and a head's line with it, are written from where they lie.
+class LineTail {
+ public:
+  static constexpr std::size_t head_room = 16;  // "target = " and "tour = " fit
+  static constexpr std::size_t text_room = 20;  // the sign and the 19 digits of a 64-bit number
+
+  char* text() { return bytes_ + head_room; }
+  const char* text() const { return bytes_ + head_room; }
+  // The text, of `size` bytes, with the line feed that must follow it.
+  std::string_view line(std::size_t size) const { return {text(), size + 1}; }
+  // `head`, of at most head_room bytes, copied in just before the text, and then line(size).
+  std::string_view line_after(std::string_view head, std::size_t size) {
+    char* const first = text() - head.size();
+    std::memcpy(first, head.data(), head.size());
+    return {first, head.size() + size + 1};
+  }
+
+ private:
+  char bytes_[head_room + text_room + 1];
+};
+
+}  // namespace stream
