@@ -12,6 +12,7 @@ inline std::vector<std::string> mixed_lines() {
   std::string text;
   for (int turn = 0; turn < 1000; ++turn) maker.append_turn(text);
   std::vector<std::string> lines;
+  // The maker ends every line with a line feed: no last line without one is left behind.
   for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
        start = end + 1) {
     lines.push_back(text.substr(start, end - start));

@@ -6,7 +6,7 @@
 //   suite --written FLOOR PLAYER C_STDIO IOSTREAMS [PYTHON SCRIPT]
 //     batches of the realistic mix in the floor, the player and the players a user would write
 //     (the Python one is SCRIPT run by the interpreter PYTHON);
-//   suite --turns N [--mix 4-digit|small|realistic|hard]
+//   suite --turns N [--mix 4-digit|small|realistic|full-range|hard]
 //     writes the input of N turns of the mix (hard unless told) to standard output.
 #include <poll.h>
 #include <sched.h>
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "decimal_turn_maker.h"
+#include "full_range_turn_maker.h"
 #include "peak_resident.h"
 #include "player_process.h"
 #include "realistic_turn_maker.h"
@@ -63,6 +64,11 @@ constexpr std::chrono::seconds longest_run{60};
   std::exit(1);
 }
 
+// Says on standard error what is measured next: a whole run takes minutes.
+void announce(const std::string& stage) {
+  std::fprintf(stderr, "suite: %s\n", stage.c_str());
+}
+
 // The program with its log in /dev/null.
 Setup quiet(const std::string& program) {
   return {.err = StandardError::dev_null, .program = program};
@@ -90,12 +96,13 @@ void cache_whole_file(const std::string& path) {
   }
 }
 
-// Two uniform mixes, where every line has the same shape, and two varied ones. The 4-digit mix
+// Two uniform mixes, where every line has the same shape, and three varied ones. The 4-digit mix
 // is decimal values from 1000 to 9999, the small one decimal values within +-10,000. The
-// realistic mix is RealisticTurnMaker's: mostly small decimals. The hard mix is TurnMaker's:
-// three values in eight at an end of the range or anywhere in it, half the lines hexadecimal or
-// with leading zeros and an underscore.
-enum class Mix { four_digit, small, realistic, hard };
+// realistic mix is RealisticTurnMaker's: mostly small decimals. The full-range mix is
+// FullRangeTurnMaker's: values anywhere in range, a third each decimal, hexadecimal and grouped
+// by underscores. The hard mix is TurnMaker's: three values in eight at an end of the range or
+// anywhere in it, half the lines hexadecimal or with leading zeros and an underscore.
+enum class Mix { four_digit, small, realistic, full_range, hard };
 
 struct MixName {
   Mix mix;
@@ -103,10 +110,11 @@ struct MixName {
   const char* figure;     // the batch row's
 };
 
-constexpr std::array<MixName, 4> mix_names{{
+constexpr std::array<MixName, 5> mix_names{{
     {Mix::four_digit, "4-digit", "batch of 1M turns, 4-digit values: CPU ms"},
     {Mix::small, "small", "batch of 1M turns, within +-10,000: CPU ms"},
     {Mix::realistic, "realistic", "batch of 1M turns, realistic mix: CPU ms"},
+    {Mix::full_range, "full-range", "batch of 1M turns, full-range mix: CPU ms"},
     {Mix::hard, "hard", "batch of 1M turns, hard mix: CPU ms"},
 }};
 
@@ -125,6 +133,8 @@ std::string make_turns(std::uint64_t turns, Mix mix = Mix::hard) {
       return make_turns(DecimalTurnMaker(7, -10000, 10000), turns);
     case Mix::realistic:
       return make_turns(RealisticTurnMaker(7), turns);
+    case Mix::full_range:
+      return make_turns(FullRangeTurnMaker(7), turns);
     case Mix::hard:
       break;
   }
@@ -322,31 +332,31 @@ Figure each_program(const Programs& programs, auto measure) {
 }
 
 // A ratio is a program's cost over the floor's.
-void row(const char* figure, const Figure& values, const char* target) {
+void row(const char* figure, const Figure& values) {
   std::printf("| %-46s | %12.1f | %12.1f | %6.3f ", figure, values[0], values[1],
               values[0] / values[1]);
   if (values.size() > 2) std::printf("| %12.1f | %6.3f ", values[2], values[2] / values[1]);
-  std::printf("| %-17s |\n", target);
+  std::printf("|\n");
 }
 
 // For memory the ratio's place holds the difference from the floor.
-void difference_row(const char* figure, const Figure& values, const char* target) {
+void difference_row(const char* figure, const Figure& values) {
   std::printf("| %-46s | %12.0f | %12.0f | %+6.0f ", figure, values[0], values[1],
               values[0] - values[1]);
   if (values.size() > 2) std::printf("| %12.0f | %+6.0f ", values[2], values[2] - values[1]);
-  std::printf("| %-17s |\n", target);
+  std::printf("|\n");
 }
 
 void header(const Programs& programs) {
   std::printf("| %-46s | %12s | %12s | %6s ", "figure", "player", "floor", "ratio");
   if (programs.size() > 2) std::printf("| %12s | %6s ", "other", "ratio");
-  std::printf("| %-17s |\n", "target");
+  std::printf("|\n");
   std::printf("|%s|%s|%s", std::string(48, '-').c_str(), std::string(14, '-').c_str(),
               std::string(14, '-').c_str());
   if (programs.size() > 2) {
     std::printf("|%s|%s", std::string(8, '-').c_str(), std::string(14, '-').c_str());
   }
-  std::printf("|%s|%s|\n", std::string(8, '-').c_str(), std::string(19, '-').c_str());
+  std::printf("|%s|\n", std::string(8, '-').c_str());
 }
 
 // Every figure of the programs, side by side.
@@ -358,8 +368,11 @@ void compare(const Programs& programs) {
   std::ranges::transform(programs, quiet_programs.begin(), quiet);
   std::vector<Figure> batches;
   for (const MixName& mix : mix_names) {
+    announce("batches of 1M turns, " + std::string(mix.name) + " mix");
     batches.push_back(time_batches(quiet_programs, mix.mix));
   }
+
+  announce("lockstep round trips");
 
   std::vector<std::string> lockstep_turns;
   TurnMaker maker(11);
@@ -369,6 +382,7 @@ void compare(const Programs& programs) {
     return std::array<double, 2>{median(trips), percentile_99(trips)};
   });
 
+  announce("start-up and whole games");
   const Figure start_up = median_of_rounds(programs, 400, run_start_up);
   const auto games = [&](const std::string& input) {
     return median_of_rounds(programs, 400,
@@ -380,6 +394,7 @@ void compare(const Programs& programs) {
   const Figure malformed_games = games("x\n");
   const Figure one_turn_games = games(make_turns(1));
 
+  announce("peak memory");
   const std::string memory_input = make_turns(100000);
   const Figure memory_turns = each_program(programs, [&](const std::string& program) {
     return run_for_memory(
@@ -395,22 +410,23 @@ void compare(const Programs& programs) {
 
   header(programs);
   for (std::size_t i = 0; i < mix_names.size(); ++i) {
-    row(mix_names[i].figure, batches[i], "<= 1.05");
+    row(mix_names[i].figure, batches[i]);
   }
-  row("lockstep round trip, hard mix, median: us", medians(lockstep[0]), "<= 1.03");
-  row("lockstep round trip, hard mix, 99th pct: us", medians(lockstep[1]), "");
-  row("start-up to \"Start\": us", start_up, "<= 1.10");
-  row("whole game, empty input: us", empty_games, "<= 1.10");
-  row("whole game, \"x\\n\": us", malformed_games, "<= 1.10");
-  row("whole game, one turn: us", one_turn_games, "<= 1.10");
-  difference_row("peak RSS, 100,000 turns, hard mix: KiB", memory_turns, "<= +64 KiB");
-  difference_row("peak RSS, one 1 GiB line: KiB", memory_line, "<= +64 KiB");
+  row("lockstep round trip, hard mix, median: us", medians(lockstep[0]));
+  row("lockstep round trip, hard mix, 99th pct: us", medians(lockstep[1]));
+  row("start-up to \"Start\": us", start_up);
+  row("whole game, empty input: us", empty_games);
+  row("whole game, \"x\\n\": us", malformed_games);
+  row("whole game, one turn: us", one_turn_games);
+  difference_row("peak RSS, 100,000 turns, hard mix: KiB", memory_turns);
+  difference_row("peak RSS, one 1 GiB line: KiB", memory_line);
 }
 
 // The floor, the player and the players a user would write, on batches of the realistic mix.
 void compare_written(const std::vector<std::string>& names, const std::vector<Setup>& programs) {
   use_three_processors();
   for (const Setup& program : programs) cache_whole_file(program.program);
+  announce("batches of 1M turns, realistic mix, players as users would write them");
   const Figure times = time_batches(programs, Mix::realistic);
   std::printf("| %-30s | %14s | %12s |\n", "realistic mix, 1M turns", "user+system ms",
               "to the floor");
@@ -435,7 +451,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: suite PLAYER FLOOR [OTHER]\n"
                "       suite --written FLOOR PLAYER C_STDIO IOSTREAMS [PYTHON SCRIPT]\n"
-               "       suite --turns N [--mix 4-digit|small|realistic|hard]\n");
+               "       suite --turns N [--mix 4-digit|small|realistic|full-range|hard]\n");
   return 2;
 }
 
