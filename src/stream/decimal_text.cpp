@@ -3,7 +3,12 @@
 #include <bit>
 #include <cstring>
 
+#include "little_endian.h"
 #include "powers_of_ten.h"
+
+#if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
+#include <emmintrin.h>
+#endif
 
 namespace stream {
 
@@ -22,44 +27,74 @@ unsigned digit_count(std::uint32_t magnitude) {
 
 // Division by 100 and by 10 as a multiplication and a shift, by the rounded-up reciprocal:
 // (x * ceil(2^k / d)) >> k is x / d while the error x * (ceil(2^k / d) - 2^k / d) / 2^k stays
-// below 1 / d, so for the sizes used here:
-//   x / 100 = (x * 10486) >> 20, as 10486 = ceil(2^20 / 100), for x < 43699, so every x < 10^4;
-//   x / 100 = (x * 5243) >> 19, as 5243 = ceil(2^19 / 100), for x < 43699, so every x < 10^4;
-//   x / 10 = (x * 103) >> 10, as 103 = ceil(2^10 / 10), for x < 179, so every pair below 100.
-// Example: 9999 * 10486 >> 20 = 99 and 99 * 103 >> 10 = 9. The products stay inside their
-// lanes: 9999 * 10486 < 2^32 and 99 * 103 < 2^16.
+// below 1 / d, that is for x < 2^k / (d * (ceil(2^k / d) - 2^k / d)):
+//   x / 100 = (x * 5243) >> 19, as 5243 = ceil(2^19 / 100) = 2^19 / 100 + 0.12, for
+//     x < 2^19 / 12 = 43690.7, so every x < 10^4;
+//   x / 10 = (x * 103) >> 10, as 103 = ceil(2^10 / 10) = 2^10 / 10 + 0.6, for x < 2^10 / 6 =
+//     170.7, so every pair below 100.
+// Example: 9999 * 5243 >> 19 = 99 and 99 * 103 >> 10 = 9. The products stay inside their
+// lanes: 9999 * 5243 < 2^32 and 99 * 103 < 2^16.
+constexpr std::uint32_t reciprocal_of_100 = 5243;
+constexpr unsigned reciprocal_of_100_shift = 19;
+constexpr std::uint32_t reciprocal_of_10 = 103;
+constexpr unsigned reciprocal_of_10_shift = 10;
 
 // The eight digits of a number below 10^8, leading zeros and all, as eight bytes of a word,
 // the first digit lowest: the halves, quarters and single digits are split off in all lanes
 // at once by multiplying with reciprocals (Paul Khuong's SWAR conversion).
 std::uint64_t eight_digits(std::uint32_t value) {
   const std::uint64_t halves = (value / 10000) | (std::uint64_t{value % 10000} << 32);
-  const std::uint64_t high_pairs = ((halves * 10486) >> 20) & 0x0000007F0000007F;  // x / 100
+  const std::uint64_t high_pairs =
+      ((halves * reciprocal_of_100) >> reciprocal_of_100_shift) & 0x0000007F0000007F;
   const std::uint64_t pairs = high_pairs | ((halves - high_pairs * 100) << 16);
-  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;  // x / 10
+  const std::uint64_t tens =
+      ((pairs * reciprocal_of_10) >> reciprocal_of_10_shift) & 0x000F000F000F000F;
   const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
   return digits + 0x3030303030303030;  // "0" is 0x30
 }
 
 // The same for the four digits of a number below 10^4, in a 32-bit word.
 std::uint32_t four_digits(std::uint32_t value) {
-  const std::uint32_t high_pair = (value * 5243) >> 19;  // value / 100
+  const std::uint32_t high_pair = (value * reciprocal_of_100) >> reciprocal_of_100_shift;
   const std::uint32_t pairs = high_pair | ((value - high_pair * 100) << 16);
-  const std::uint32_t tens = ((pairs * 103) >> 10) & 0x000F000F;  // x / 10
+  const std::uint32_t tens = ((pairs * reciprocal_of_10) >> reciprocal_of_10_shift) & 0x000F000F;
   return (tens | ((pairs - tens * 10) << 8)) + 0x30303030;
 }
 
-// Puts the word's bytes from `out` on, the lowest first, whatever the machine's byte order. A
-// byte loop would do on any machine, but GCC 12 stores it a byte at a time, so little-endian
-// machines copy the word whole; the cross-built tests run the loop on a big-endian one.
-template <typename Word>
-void put_bytes(char* out, Word bytes) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &bytes, sizeof bytes);
-  } else {
-    for (std::size_t i = 0; i < sizeof bytes; ++i) out[i] = static_cast<char>(bytes >> (8 * i));
-  }
+constexpr std::uint64_t ten_to_the_8 = 100000000;
+
+#if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
+
+// The sixteen digits of a number below 10^16, leading zeros and all, from `out` on: the steps of
+// eight_digits in SSE2's lanes, for both eights at once (as Wojciech Muła's SSE2 conversion
+// does). x / 10^4 = (x * 3518437209) >> 45, as 3518437209 = ceil(2^45 / 10^4) = 2^45 / 10^4
+// + 0.12, for x < 2^45 / (10^4 * 0.12) = 2.9 * 10^10, so every eight below 10^8.
+void put_sixteen_digits(char* out, std::uint64_t value) {
+  const __m128i eights = _mm_set_epi64x(static_cast<std::int64_t>(value % ten_to_the_8),
+                                        static_cast<std::int64_t>(value / ten_to_the_8));
+  const __m128i high_fours =
+      _mm_srli_epi64(_mm_mul_epu32(eights, _mm_set1_epi32(static_cast<int>(3518437209U))), 45);
+  const __m128i low_fours = _mm_sub_epi32(eights, _mm_mul_epu32(high_fours, _mm_set1_epi32(10000)));
+  const __m128i fours = _mm_or_si128(high_fours, _mm_slli_epi64(low_fours, 32));
+  const __m128i high_pairs = _mm_srli_epi16(
+      _mm_mulhi_epu16(fours, _mm_set1_epi16(reciprocal_of_100)), reciprocal_of_100_shift - 16);
+  const __m128i low_pairs = _mm_sub_epi16(fours, _mm_mullo_epi16(high_pairs, _mm_set1_epi16(100)));
+  const __m128i pairs = _mm_or_si128(high_pairs, _mm_slli_epi32(low_pairs, 16));
+  const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(pairs, _mm_set1_epi16(reciprocal_of_10)),
+                                      reciprocal_of_10_shift);
+  const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+  const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
 }
+
+#else
+
+void put_sixteen_digits(char* out, std::uint64_t value) {
+  store_little_endian(out, eight_digits(static_cast<std::uint32_t>(value / ten_to_the_8)));
+  store_little_endian(out + 8, eight_digits(static_cast<std::uint32_t>(value % ten_to_the_8)));
+}
+
+#endif
 
 // Puts the digits of a number below 10^8 without leading zeros; returns the end of them. Most
 // numbers have at most four digits, which take one 32-bit word. Inlined at each of its three
@@ -67,9 +102,9 @@ void put_bytes(char* out, Word bytes) {
 [[gnu::always_inline]] inline char* put_leading_digits(char* out, std::uint32_t value) {
   const unsigned count = digit_count(value);
   if (count <= 4) {
-    put_bytes(out, four_digits(value) >> (8 * (4 - count)));
+    store_little_endian(out, four_digits(value) >> (8 * (4 - count)));
   } else {
-    put_bytes(out, eight_digits(value) >> (8 * (8 - count)));
+    store_little_endian(out, eight_digits(value) >> (8 * (8 - count)));
   }
   return out + count;
 }
@@ -82,21 +117,18 @@ DecimalText::DecimalText(std::int64_t value) {
   char* const text = tail_.text();
   char* out = text;
   if (value < 0) *out++ = '-';
-  // Up to 19 digits: at most 3, then 8 and 8. Every word put stays inside the room; what it
-  // puts past the text is not counted by the size, and the line feed covers its first byte.
-  constexpr std::uint64_t ten_to_the_8 = 100000000;
+  // Up to 19 digits: at most 3, then 16, or 8 and 8. Every word put stays inside the room; what
+  // it puts past the text is not counted by the size, and the line feed covers its first byte.
   if (magnitude < ten_to_the_8) {
     out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude));
   } else if (magnitude < ten_to_the_8 * ten_to_the_8) {
     out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude / ten_to_the_8));
-    put_bytes(out, eight_digits(static_cast<std::uint32_t>(magnitude % ten_to_the_8)));
+    store_little_endian(out, eight_digits(static_cast<std::uint32_t>(magnitude % ten_to_the_8)));
     out += 8;
   } else {
-    const std::uint64_t low_sixteen = magnitude % (ten_to_the_8 * ten_to_the_8);
     out = put_leading_digits(out,
                              static_cast<std::uint32_t>(magnitude / (ten_to_the_8 * ten_to_the_8)));
-    put_bytes(out, eight_digits(static_cast<std::uint32_t>(low_sixteen / ten_to_the_8)));
-    put_bytes(out + 8, eight_digits(static_cast<std::uint32_t>(low_sixteen % ten_to_the_8)));
+    put_sixteen_digits(out, magnitude % (ten_to_the_8 * ten_to_the_8));
     out += 16;
   }
   *out = '\n';

@@ -38,6 +38,7 @@
 #include <bit>
 
 #include "integer_syntax.h"
+#include "little_endian.h"
 
 #if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
 #include <emmintrin.h>
@@ -269,7 +270,7 @@ FastLine take_common_line(const char* first) {
   const auto* const line = reinterpret_cast<const unsigned char*>(first);
   // 31 when none of the first 31 bytes is a line feed: the line is then too long for any row.
   const std::size_t length = static_cast<unsigned>(std::countr_zero(line_feeds(line) | 1U << 31));
-  const std::uint64_t head = integer_syntax::load_eight(line);
+  const auto head = load_little_endian<std::uint64_t>(line);
   const bool negative = (head & 0xFF) == '-';
   // The two bytes after the sign, the first lowest; bit 5 cleared makes "0x" and "0X" one.
   const std::uint64_t after_sign = head >> (8 * negative);

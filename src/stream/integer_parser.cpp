@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "integer_syntax.h"
+#include "little_endian.h"
 #include "powers_of_ten.h"
 
 namespace stream {
 
 using integer_syntax::largest_magnitude;
-using integer_syntax::load_eight;
 using integer_syntax::prefix_bases;
 
 namespace {
@@ -176,7 +176,7 @@ const unsigned char* IntegerParser::take_digits(const unsigned char* next,
     // Runs of decimal digits eight at a time, as long as whole words are left in the piece:
     // a line of a million zeros costs an eighth of the steps.
     while (last - next >= 8) {
-      const std::uint64_t word = load_eight(next);
+      const auto word = load_little_endian<std::uint64_t>(next);
       const unsigned count = leading_digit_count(word);
       if (count == 0 || magnitude > limits[count]) break;
       magnitude = magnitude * powers_of_ten[count] + value_of_leading_digits(word, count);

@@ -1,12 +1,9 @@
 #pragma once
 
 // The rules of an integer line that both the resumable parser, which defines it, and the fast
-// path follow: the base prefixes, the largest magnitudes and how a magnitude reads as a value;
-// and the word load that both use to take several bytes at a time.
+// path follow: the base prefixes, the largest magnitudes and how a magnitude reads as a value.
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace stream::integer_syntax {
 
@@ -41,21 +38,6 @@ constexpr std::int64_t value_in_range(bool negative, std::uint64_t magnitude) {
   const std::uint64_t pattern = (magnitude - sign) ^ (0 - sign);
   // Shifted up and back, bit 62 fills the top bit: right shifts are arithmetic since C++20.
   return static_cast<std::int64_t>(pattern << 1) >> 1;
-}
-
-constexpr std::uint64_t byte_swapped(std::uint64_t word) {
-  word = (word & 0x00FF00FF00FF00FF) << 8 | (word >> 8 & 0x00FF00FF00FF00FF);
-  word = (word & 0x0000FFFF0000FFFF) << 16 | (word >> 16 & 0x0000FFFF0000FFFF);
-  return word << 32 | word >> 32;
-}
-
-// The eight bytes from `bytes` on as one word, the first lowest, whatever the machine's byte
-// order: a copy, byte-swapped on a big-endian machine, as fast_float's read8_to_u64 does.
-inline std::uint64_t load_eight(const unsigned char* bytes) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = byte_swapped(word);
-  return word;
 }
 
 }  // namespace stream::integer_syntax
