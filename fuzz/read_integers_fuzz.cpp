@@ -3,7 +3,6 @@
 // the same way, and leave the stream at the same place.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzzed_input.h"
 #include "fuzzed_system_calls.h"
 #include "integer_model.h"
 #include "line_collector.h"
@@ -164,17 +164,6 @@ std::string line_of(Bytes& bytes, int& long_lines) {
     default:
       return "";
   }
-}
-
-// The lines of `input`: a last one without a line feed counts.
-std::vector<std::string> lines_of(std::string_view input) {
-  std::vector<std::string> lines;
-  while (!input.empty()) {
-    const std::string_view line = input.substr(0, input.find('\n'));
-    lines.emplace_back(line);
-    input.remove_prefix(std::min(line.size() + 1, input.size()));
-  }
-  return lines;
 }
 
 // How a reading went: the values of the lines before the one that failed, that line's
