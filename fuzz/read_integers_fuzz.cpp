@@ -83,6 +83,12 @@ std::string fitted(std::string digits, std::size_t count) {
   return std::string(count - digits.size(), '0') + digits;
 }
 
+// Counts of digits go two past the fast path's longest bodies, of 19 decimal digits and 16
+// hexadecimal: grouped, 20 and 21 digits are bodies of 26 and 27 bytes, the two lengths past the
+// longest of 25 (one of 28 would begin with its underscore).
+constexpr unsigned most_decimal_digits = 21;
+constexpr unsigned most_hexadecimal_digits = 18;
+
 // Digits of a magnitude in `base`, fitted to a count of 0 to most_count.
 std::string some_digits(Bytes& bytes, unsigned base, bool capitals, unsigned most_count) {
   const Wide value = magnitude(bytes);
@@ -99,17 +105,17 @@ std::string line_of(Bytes& bytes, int& long_lines) {
   switch (bytes.below(9)) {
     case 0: {  // plain decimal
       const std::string head = sign(bytes);
-      return head + some_digits(bytes, 10, false, 21);
+      return head + some_digits(bytes, 10, false, most_decimal_digits);
     }
     case 1: {  // hexadecimal, either case
       const std::string head = sign(bytes);
       const std::string prefix = bytes.flag() ? "0X" : "0x";
       const bool capitals = bytes.flag();
-      return head + prefix + some_digits(bytes, 16, capitals, 18);
+      return head + prefix + some_digits(bytes, 16, capitals, most_hexadecimal_digits);
     }
     case 2: {  // decimal grouped by threes from the right
       const std::string head = sign(bytes);
-      const std::string digits = some_digits(bytes, 10, false, 21);
+      const std::string digits = some_digits(bytes, 10, false, most_decimal_digits);
       std::string text;
       for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i != 0 && (digits.size() - i) % 3 == 0) text += '_';
@@ -119,7 +125,7 @@ std::string line_of(Bytes& bytes, int& long_lines) {
     }
     case 3: {  // underscores anywhere: before a digit where a bit of the mask is set
       const std::string head = sign(bytes);
-      const std::string digits = some_digits(bytes, 10, false, 21);
+      const std::string digits = some_digits(bytes, 10, false, most_decimal_digits);
       const std::uint64_t mask = bytes.word();
       std::string text;
       for (std::size_t i = 0; i <= digits.size(); ++i) {
