@@ -10,24 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzzed_input.h"
 #include "fuzzed_system_calls.h"
 #include "line_collector.h"
 #include "stream/failure.h"
 #include "stream/integer_parser.h"
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& input) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end = input.find('\n'); end != std::string::npos;
-       end = input.find('\n', start)) {
-    lines.push_back(input.substr(start, end - start));
-    start = end + 1;
-  }
-  if (start != input.size()) lines.push_back(input.substr(start));
-  return lines;
-}
 
 std::optional<std::int64_t> value_of(const std::string& line) {
   stream::IntegerParser parser;
@@ -66,13 +55,7 @@ std::optional<std::int64_t> verdict_of(const stream::IntegerParser& parser) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   std::string input = provider.ConsumeRandomLengthString(size);
-  // Stretch one byte into a run about as long as the buffer, so that lines that fill it, or
-  // just fail to, come up.
-  if (!input.empty() && provider.ConsumeBool()) {
-    const auto where = provider.ConsumeIntegralInRange<std::size_t>(0, input.size() - 1);
-    const auto run = provider.ConsumeIntegralInRange<std::size_t>(65000, 66000);
-    input.insert(where, run, input[where]);
-  }
+  stretch_a_byte(input, provider);
   const std::vector<std::uint8_t> schedule = provider.ConsumeRemainingBytes<std::uint8_t>();
 
   const std::vector<std::string> lines = lines_of(input);

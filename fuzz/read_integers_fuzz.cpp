@@ -3,7 +3,6 @@
 // the same way, and leave the stream at the same place.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzzed_input.h"
 #include "fuzzed_system_calls.h"
 #include "integer_model.h"
 #include "line_collector.h"
@@ -83,6 +83,12 @@ std::string fitted(std::string digits, std::size_t count) {
   return std::string(count - digits.size(), '0') + digits;
 }
 
+// Counts of digits go two past the fast path's longest bodies, of 19 decimal digits and 16
+// hexadecimal: grouped, 20 and 21 digits are bodies of 26 and 27 bytes, the two lengths past the
+// longest of 25 (one of 28 would begin with its underscore).
+constexpr unsigned most_decimal_digits = 21;
+constexpr unsigned most_hexadecimal_digits = 18;
+
 // Digits of a magnitude in `base`, fitted to a count of 0 to most_count.
 std::string some_digits(Bytes& bytes, unsigned base, bool capitals, unsigned most_count) {
   const Wide value = magnitude(bytes);
@@ -99,17 +105,17 @@ std::string line_of(Bytes& bytes, int& long_lines) {
   switch (bytes.below(9)) {
     case 0: {  // plain decimal
       const std::string head = sign(bytes);
-      return head + some_digits(bytes, 10, false, 21);
+      return head + some_digits(bytes, 10, false, most_decimal_digits);
     }
     case 1: {  // hexadecimal, either case
       const std::string head = sign(bytes);
       const std::string prefix = bytes.flag() ? "0X" : "0x";
       const bool capitals = bytes.flag();
-      return head + prefix + some_digits(bytes, 16, capitals, 18);
+      return head + prefix + some_digits(bytes, 16, capitals, most_hexadecimal_digits);
     }
     case 2: {  // decimal grouped by threes from the right
       const std::string head = sign(bytes);
-      const std::string digits = some_digits(bytes, 10, false, 21);
+      const std::string digits = some_digits(bytes, 10, false, most_decimal_digits);
       std::string text;
       for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i != 0 && (digits.size() - i) % 3 == 0) text += '_';
@@ -119,7 +125,7 @@ std::string line_of(Bytes& bytes, int& long_lines) {
     }
     case 3: {  // underscores anywhere: before a digit where a bit of the mask is set
       const std::string head = sign(bytes);
-      const std::string digits = some_digits(bytes, 10, false, 21);
+      const std::string digits = some_digits(bytes, 10, false, most_decimal_digits);
       const std::uint64_t mask = bytes.word();
       std::string text;
       for (std::size_t i = 0; i <= digits.size(); ++i) {
@@ -164,17 +170,6 @@ std::string line_of(Bytes& bytes, int& long_lines) {
     default:
       return "";
   }
-}
-
-// The lines of `input`: a last one without a line feed counts.
-std::vector<std::string> lines_of(std::string_view input) {
-  std::vector<std::string> lines;
-  while (!input.empty()) {
-    const std::string_view line = input.substr(0, input.find('\n'));
-    lines.emplace_back(line);
-    input.remove_prefix(std::min(line.size() + 1, input.size()));
-  }
-  return lines;
 }
 
 // How a reading went: the values of the lines before the one that failed, that line's

@@ -11,8 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "code/turn_loop.h"
+#include "fuzzed_input.h"
 #include "fuzzed_system_calls.h"
 #include "integer_model.h"
 
@@ -21,6 +23,8 @@ namespace {
 // What the player must write for `input`: per turn its number, then eight lines, of which the
 // smallest of the first seven is the answer, until a line is missing or is not an integer.
 FuzzedSystemCalls::Transcript expected_transcript(std::string_view input) {
+  const std::vector<std::string> lines = lines_of(input);
+  auto line = lines.begin();
   std::string output;
   std::string log = "Start\n";
   const auto ended = [&](std::string_view failure) {
@@ -33,11 +37,8 @@ FuzzedSystemCalls::Transcript expected_transcript(std::string_view input) {
     log += "tour = " + std::to_string(turn) + "\n";
     std::array<std::int64_t, 8> values{};
     for (std::int64_t& value : values) {
-      // A last line without a line feed is a line all the same.
-      if (input.empty()) return ended("End_of_file");
-      const std::string_view line = input.substr(0, input.find('\n'));
-      input.remove_prefix(std::min(line.size() + 1, input.size()));
-      const std::optional<std::int64_t> parsed = integer_model::value_of(line);
+      if (line == lines.end()) return ended("End_of_file");
+      const std::optional<std::int64_t> parsed = integer_model::value_of(*line++);
       if (!parsed) return ended("Failure(\"int_of_string\")");
       value = *parsed;
     }
@@ -64,13 +65,9 @@ FuzzedSystemCalls::Transcript play(std::string_view input, FuzzedDataProvider* f
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   std::string input = provider.ConsumeRandomLengthString(size);
-  // Stretch one byte into a run about as long as the buffer, so that lines that fill it and
-  // leave it in pieces, long zero-padded values among them, come up in mid-turn.
-  if (!input.empty() && provider.ConsumeBool()) {
-    const auto where = provider.ConsumeIntegralInRange<std::size_t>(0, input.size() - 1);
-    const auto run = provider.ConsumeIntegralInRange<std::size_t>(65000, 66000);
-    input.insert(where, run, input[where]);
-  }
+  // Lines that fill the buffer and leave it in pieces, long zero-padded values among them, come
+  // up in mid-turn.
+  stretch_a_byte(input, provider);
   const FuzzedSystemCalls::Transcript expected = expected_transcript(input);
   // No stream of a right transcript is longer than both together: a player that goes on past
   // them, turn after turn without taking its input, is caught there.
