@@ -123,17 +123,24 @@ constexpr Row row_of(const ShapeRule& rule, std::size_t body_size) {
   return row;
 }
 
-// Indexed by the line's length after its sign, whether it has a prefix and whether a group's
-// mark stands four bytes back from its line feed. A prefix makes the line hexadecimal whatever
-// stands there, so both of its rows are the same, and its two bytes are no part of the body:
-// the step works out no shape and no body length.
-using Rows = std::array<std::array<std::array<Row, 2>, 2>, window>;
+// Rows one after another by the line's length after its sign, and for each length by whether
+// the line has a prefix and then by whether a group's mark stands four bytes back from its line
+// feed. A prefix makes the line hexadecimal whatever stands there, so both of its rows are the
+// same, and its two bytes are no part of the body: the step works out no shape and no body
+// length.
+constexpr std::size_t row_index(std::size_t length_after_sign, bool prefixed, bool marked) {
+  return length_after_sign * 4 + std::size_t{prefixed} * 2 + std::size_t{marked};
+}
+
+using Rows = std::array<Row, row_index(window, false, false)>;
 constexpr Rows rows = [] {
   Rows table{};
   for (std::size_t size = 0; size < window; ++size) {
     for (const bool marked : {false, true}) {
-      table[size][false][marked] = row_of(rule_of(marked ? Shape::grouped : Shape::plain), size);
-      table[size][true][marked] = row_of(rule_of(Shape::hexadecimal), size < 2 ? 0 : size - 2);
+      const Shape shape = marked ? Shape::grouped : Shape::plain;
+      table[row_index(size, false, marked)] = row_of(rule_of(shape), size);
+      table[row_index(size, true, marked)] =
+          row_of(rule_of(Shape::hexadecimal), size < 2 ? 0 : size - 2);
     }
   }
   return table;
@@ -269,16 +276,15 @@ Tail read_tail(const unsigned char* end, const Row& row) {
 FastLine take_common_line(const char* first) {
   const auto* const line = reinterpret_cast<const unsigned char*>(first);
   // 31 when none of the first 31 bytes is a line feed: the line is then too long for any row.
-  const std::size_t length = static_cast<unsigned>(std::countr_zero(line_feeds(line) | 1U << 31));
-  const auto head = load_little_endian<std::uint64_t>(line);
-  const bool negative = (head & 0xFF) == '-';
+  const auto length = static_cast<unsigned>(std::countr_zero(line_feeds(line) | 1U << 31));
+  const bool negative = line[0] == '-';
   // The two bytes after the sign, the first lowest; bit 5 cleared makes "0x" and "0X" one.
-  const std::uint64_t after_sign = head >> (8 * negative);
+  const auto after_sign = load_little_endian<std::uint16_t>(line + negative);
   const bool prefixed = (after_sign & 0xDFFF) == ('0' | 'X' << 8);
   const unsigned char* const end = line + length;
   // A grouped line's last underscore stands four bytes back from the line feed; a plain one
   // has a digit there, or is shorter.
-  const Row& row = rows[length - negative][prefixed][end[-4] == '_'];
+  const Row& row = rows[row_index(length - negative, prefixed, end[-4] == '_')];
   const Tail tail = read_tail(end, row);
   const std::uint64_t sign = negative;
   // The test is the same for every common line, so the branch is always guessed right.
