@@ -5,14 +5,17 @@
 //   soak batch TURNS        all input written ahead, as fast as the pipe takes it
 //   soak long-line BYTES    a turn whose first line is BYTES zero digits and then 5
 //   soak endless-line BYTES a line of BYTES digits that never ends, cut off by closing the input
-// Exits with 1 if an answer or the last line of the log is not what it must be, or if the
-// player is stuck: however long the soak, each of its steps must be done within stall_limit.
+// TURNS and BYTES are positive whole numbers in decimal; anything else, or another mode, prints
+// the usage and exits with 2. Exits with 1 if an answer or the last line of the log is not what
+// it must be, or if the player is stuck: however long the soak, each of its steps must be done
+// within stall_limit.
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "peak_resident.h"
 #include "player_process.h"
@@ -187,25 +190,35 @@ bool endless_line(std::uint64_t bytes, long ordinary) {
   return finish(player, malformed);
 }
 
+// A count on the command line: a positive whole number in decimal, or 0 for anything else.
+std::uint64_t parse_count(std::string_view text) {
+  std::uint64_t count = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, count);
+  return error == std::errc() && stop == end ? count : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: soak lockstep|batch TURNS | long-line|endless-line BYTES\n");
+  const std::string_view mode = argc == 3 ? argv[1] : "";
+  const std::uint64_t count = argc == 3 ? parse_count(argv[2]) : 0;
+  const bool plays_turns = mode == "lockstep" || mode == "batch";
+  if (count == 0 || !(plays_turns || mode == "long-line" || mode == "endless-line")) {
+    std::fprintf(stderr,
+                 "usage: soak lockstep|batch TURNS | long-line|endless-line BYTES\n"
+                 "  (TURNS and BYTES are positive whole numbers)\n");
     return 2;
   }
-  const std::string_view mode = argv[1];
-  const std::uint64_t count = std::strtoull(argv[2], nullptr, 10);
   if (!memory_is_measured) {
     std::printf(
         "peak resident memory not measured: the player runs under an emulator, and its "
         "process's memory is the emulator's\n");
   }
-  if (mode == "lockstep" || mode == "batch") return play(count, mode == "lockstep") < 0;
+  if (plays_turns) return play(count, mode == "lockstep") < 0;
   // An ordinary run is only the memory's baseline.
   if (memory_is_measured) std::printf("ordinary run, ");
   const long ordinary = memory_is_measured ? play(checkpoint_turns, false) : 0;
   if (mode == "long-line") return ordinary < 0 || !long_line(count, ordinary);
-  if (mode == "endless-line") return ordinary < 0 || !endless_line(count, ordinary);
-  return 2;
+  return ordinary < 0 || !endless_line(count, ordinary);
 }
