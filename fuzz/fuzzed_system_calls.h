@@ -10,18 +10,19 @@
 #include <string>
 #include <string_view>
 
+#include "replaced_system_calls.h"
 #include "stream/input_stream.h"
 #include "stream/system_calls.h"
 
-// A system-call layer whose reads deliver `input` and whose writes record what they take, with
-// the fuzzer's data deciding how each call goes: short reads, interruptions, an early end of
+// The system calls, while it lives: reads deliver `input` and whose writes record what they take,
+// with the fuzzer's data deciding how each call goes: short reads, interruptions, an early end of
 // input where the reader holds unread bytes (it reads again before believing it), partial and
 // interrupted writes (a partial write takes at least a byte: one that takes none is refused),
 // and writes that would block once. None of these may change what the program makes of the
 // input. With `faults` off every call goes as far as it can. A descriptor that is handed more
 // than `most_written` bytes aborts, so that a program that never stops writing fails at once
 // instead of running out of memory.
-class FuzzedSystemCalls final : public stream::SystemCalls {
+class FuzzedSystemCalls final : public ReplacedSystemCalls {
  public:
   FuzzedSystemCalls(std::string_view input, FuzzedDataProvider* faults,
                     std::size_t most_written = std::numeric_limits<std::size_t>::max())

@@ -30,7 +30,7 @@ std::vector<Result> read_all(const std::string& input, const std::vector<std::ui
                              Result (*result_of)(const Sink&)) {
   FuzzedDataProvider faults(schedule.data(), schedule.size());
   FuzzedSystemCalls system(input, &faults);
-  auto stream = std::make_unique<stream::InputStream>(system, 0);
+  auto stream = std::make_unique<stream::InputStream>(0);
   std::vector<Result> results;
   for (;;) {
     Sink sink;

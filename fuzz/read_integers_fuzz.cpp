@@ -214,7 +214,7 @@ Reading by_model(const std::vector<std::string>& lines) {
 Reading by_definition(std::string_view input, std::span<const std::uint8_t> schedule) {
   FuzzedDataProvider faults(schedule.data(), schedule.size());
   FuzzedSystemCalls system(input, &faults);
-  const auto stream = std::make_unique<stream::InputStream>(system, 0);
+  const auto stream = std::make_unique<stream::InputStream>(0);
   Reading reading;
   for (;;) {
     stream::IntegerParser parser;
@@ -241,7 +241,7 @@ Reading by_turns(std::string_view input, std::span<const std::uint8_t> schedule,
                  const Reading& expected) {
   FuzzedDataProvider faults(schedule.data(), schedule.size());
   FuzzedSystemCalls system(input, &faults);
-  const auto stream = std::make_unique<stream::InputStream>(system, 0);
+  const auto stream = std::make_unique<stream::InputStream>(0);
   Reading reading;
   for (;;) {
     std::array<std::int64_t, 8> turn{};

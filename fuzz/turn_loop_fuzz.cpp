@@ -53,9 +53,9 @@ FuzzedSystemCalls::Transcript expected_transcript(std::string_view input) {
 FuzzedSystemCalls::Transcript play(std::string_view input, FuzzedDataProvider* faults,
                                    std::size_t most_written) {
   FuzzedSystemCalls system(input, faults, most_written);
-  auto input_stream = std::make_unique<stream::InputStream>(system, 0);
-  auto output = std::make_unique<stream::LineWriter>(system, 1);
-  auto log = std::make_unique<stream::LineWriter>(system, 2);
+  auto input_stream = std::make_unique<stream::InputStream>(0);
+  auto output = std::make_unique<stream::LineWriter>(1);
+  auto log = std::make_unique<stream::LineWriter>(2);
   if (code::run_player(*input_stream, *output, *log) != 2) std::abort();
   return system.written;
 }

@@ -30,7 +30,7 @@ class InputStreamTest : public testing::Test {
   }
 
   ScriptedSystemCalls system;
-  std::unique_ptr<InputStream> input = std::make_unique<InputStream>(system, 0);
+  std::unique_ptr<InputStream> input = std::make_unique<InputStream>(0);
 };
 
 TEST_F(InputStreamTest, ServesLinesFromOneReadAndReadsOnlyWhenNoLineIsLeft) {
@@ -74,7 +74,7 @@ TEST_F(InputStreamTest, ReadErrors) {
   };
   for (const auto& [error, ending] : cases) {
     ScriptedSystemCalls calls;
-    auto stream = std::make_unique<InputStream>(calls, 0);
+    auto stream = std::make_unique<InputStream>(0);
     calls.script_reads({Script::deliver("1\n2"), Script::fail(error)});
     LineCollector first, second;
     EXPECT_EQ(ending_of(stream->read_line(first)), without_failure());
@@ -133,7 +133,7 @@ TEST(InputStreamFullBufferTest, LineThatStartedMidBuffer) {
   };
   for (const auto& [part, sizes] : cases) {
     ScriptedSystemCalls system;
-    auto input = std::make_unique<InputStream>(system, 0);
+    auto input = std::make_unique<InputStream>(0);
     system.script_reads({Script::deliver("1\n" + second.substr(0, part)),
                          Script::deliver(second.substr(part) + "\n")});
     LineCollector first, rest;

@@ -20,7 +20,7 @@ using Sizes = std::vector<std::size_t>;
 class LineWriterTest : public testing::Test {
  protected:
   ScriptedSystemCalls system;
-  std::unique_ptr<LineWriter> writer = std::make_unique<LineWriter>(system, 2);
+  std::unique_ptr<LineWriter> writer = std::make_unique<LineWriter>(2);
 };
 
 TEST_F(LineWriterTest, EachLineGoesOutInOneWrite) {
@@ -81,7 +81,7 @@ TEST_F(LineWriterTest, Refusals) {
   };
   for (const auto& [steps, ending] : cases) {
     ScriptedSystemCalls calls;
-    auto line_writer = std::make_unique<LineWriter>(calls, 1);
+    auto line_writer = std::make_unique<LineWriter>(1);
     calls.script_writes(steps);
     EXPECT_EQ(ending_of(line_writer->write_line({"5"})), ending);
   }
@@ -106,7 +106,7 @@ struct WriterWithPending {
   }
 
   ScriptedSystemCalls system;
-  std::unique_ptr<LineWriter> writer = std::make_unique<LineWriter>(system, 1);
+  std::unique_ptr<LineWriter> writer = std::make_unique<LineWriter>(1);
   std::string kept;
 };
 

@@ -37,7 +37,7 @@ class ReadIntegersTest : public testing::Test {
   }
 
   ScriptedSystemCalls system;
-  std::unique_ptr<stream::InputStream> input = std::make_unique<stream::InputStream>(system, 0);
+  std::unique_ptr<stream::InputStream> input = std::make_unique<stream::InputStream>(0);
 };
 
 TEST_F(ReadIntegersTest, ConvertsEachLineInOrder) {
@@ -77,7 +77,7 @@ TEST(ReadIntegersHandOverTest, AfterAnyNumberOfFastLines) {
       for (int i = 0; i < k; ++i) before += line_of(expected[i], i);
       for (int i = k + 1; i < 8; ++i) after += line_of(expected[i], i);
       ScriptedSystemCalls system;
-      auto input = std::make_unique<stream::InputStream>(system, 0);
+      auto input = std::make_unique<stream::InputStream>(0);
       if (split_by_a_read) {
         system.script_reads(
             {Script::deliver(before + "12"), Script::deliver("34\n" + after + "5\n")});
@@ -103,7 +103,7 @@ TEST_F(ReadIntegersTest, StopsAtTheFirstLineThatFails) {
   };
   for (const auto& [lines, next] : malformed_then_next) {
     ScriptedSystemCalls calls;
-    auto stream = std::make_unique<stream::InputStream>(calls, 0);
+    auto stream = std::make_unique<stream::InputStream>(0);
     calls.script_reads({Script::deliver(lines)});
     Values values{};
     EXPECT_EQ(ending_of(stream::read_integers(*stream, values)),

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "replaced_system_calls.h"
 #include "stream/system_calls.h"
 
-// A system-call layer that plays a script: what each read delivers and how each write ends.
+// The system calls, while it lives, as a script plays them: what each read delivers and how each
+// write ends.
 // Once the read script is spent every read reports the end of input; once the write script is
 // spent every write takes all it is given.
-class ScriptedSystemCalls final : public stream::SystemCalls {
+class ScriptedSystemCalls final : public ReplacedSystemCalls {
  public:
   struct Step {
     std::string bytes;  // for a read: what it delivers, as much as fits (the rest stays queued)

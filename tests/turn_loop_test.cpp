@@ -21,9 +21,9 @@ class TurnLoopTest : public testing::Test {
   void play() { EXPECT_EQ(code::run_player(*input, *output, *log), 2); }
 
   ScriptedSystemCalls system;
-  std::unique_ptr<stream::InputStream> input = std::make_unique<stream::InputStream>(system, 0);
-  std::unique_ptr<stream::LineWriter> output = std::make_unique<stream::LineWriter>(system, 1);
-  std::unique_ptr<stream::LineWriter> log = std::make_unique<stream::LineWriter>(system, 2);
+  std::unique_ptr<stream::InputStream> input = std::make_unique<stream::InputStream>(0);
+  std::unique_ptr<stream::LineWriter> output = std::make_unique<stream::LineWriter>(1);
+  std::unique_ptr<stream::LineWriter> log = std::make_unique<stream::LineWriter>(2);
 };
 
 TEST_F(TurnLoopTest, TurnsThenEndOfInput) {
@@ -59,9 +59,9 @@ TEST_F(TurnLoopTest, EveryKindOfFailureHasItsLine) {
   };
   for (const auto& [read, text] : cases) {
     ScriptedSystemCalls calls;
-    auto in = std::make_unique<stream::InputStream>(calls, 0);
-    auto out = std::make_unique<stream::LineWriter>(calls, 1);
-    auto err = std::make_unique<stream::LineWriter>(calls, 2);
+    auto in = std::make_unique<stream::InputStream>(0);
+    auto out = std::make_unique<stream::LineWriter>(1);
+    auto err = std::make_unique<stream::LineWriter>(2);
     calls.script_reads({read});
     EXPECT_EQ(code::run_player(*in, *out, *err), 2);
     EXPECT_EQ(calls.written[1], "");

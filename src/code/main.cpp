@@ -5,17 +5,15 @@
 #include "code/turn_loop.h"
 #include "stream/input_stream.h"
 #include "stream/line_writer.h"
-#include "stream/system_calls.h"
 
 int main() {
   // Static rather than on the stack: the three 64 KiB buffers must not depend on the stack limit.
   // The input stream is set up at compile time; the writers, whose buffers need no zeros, are
   // set up on the way in, so that their buffers stay out of the file and out of memory until
   // used.
-  static constinit stream::PosixSystemCalls system;
-  static constinit stream::InputStream input(system, STDIN_FILENO);
-  static stream::LineWriter output(system, STDOUT_FILENO);
-  static stream::LineWriter log(system, STDERR_FILENO);
+  static constinit stream::InputStream input(STDIN_FILENO);
+  static stream::LineWriter output(STDOUT_FILENO);
+  static stream::LineWriter log(STDERR_FILENO);
   // Straight out: every line has been written, and there is nothing else to clean up.
   std::_Exit(code::run_player(input, output, log));
 }

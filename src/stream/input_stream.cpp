@@ -44,7 +44,7 @@ void InputStream::move_unread_to_front() {
 MaybeFailure InputStream::read_more() {
   IoResult result;
   do {
-    result = system_.read(descriptor_, buffer() + end_, capacity - end_);
+    result = system_calls::read(descriptor_, buffer() + end_, capacity - end_);
   } while (result.error == EINTR);
   if (result.error != 0) return Failure::refused(result.error);
   if (result.count == 0) return Failure::end_of_input();

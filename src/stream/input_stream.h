@@ -20,8 +20,7 @@ class InputStream {
 
   // Constant: a static stream is set up at compile time, its buffer in zeroed memory that is
   // not written until the first read.
-  constexpr InputStream(SystemCalls& system, int descriptor)
-      : system_(system), descriptor_(descriptor) {}
+  explicit constexpr InputStream(int descriptor) : descriptor_(descriptor) {}
   InputStream(const InputStream&) = delete;
   InputStream& operator=(const InputStream&) = delete;
   ~InputStream() = default;
@@ -49,7 +48,6 @@ class InputStream {
   char* buffer() { return storage_ + readable_before_begin; }
   const char* buffer() const { return storage_ + readable_before_begin; }
 
-  SystemCalls& system_;
   const int descriptor_;
   std::size_t begin_ = 0;      // first unread byte, the start of the current line
   std::size_t scanned_ = 0;    // while a line is read: its bytes before this went to the sink

@@ -63,7 +63,7 @@ MaybeFailure LineWriter::flush_rest(IoResult result) {
     if (result.count == 0) return Failure::refused(ENOSPC);
     begin_ += result.count;
     if (begin_ == end_) break;
-    result = system_.write(descriptor_, buffer_ + begin_, end_ - begin_);
+    result = system_calls::write(descriptor_, buffer_ + begin_, end_ - begin_);
   }
   begin_ = end_ = 0;
   return {};
@@ -83,7 +83,7 @@ IoResult LineWriter::write_after_refusal(int error) {
     } else if (error != EINTR) {
       return {0, error};
     }
-    const IoResult result = system_.write(descriptor_, buffer_ + begin_, size);
+    const IoResult result = system_calls::write(descriptor_, buffer_ + begin_, size);
     if (result.error == 0) return result;
     error = result.error;
   }

@@ -14,7 +14,7 @@ class LineWriter {
  public:
   static constexpr std::size_t capacity = 65536;
 
-  LineWriter(SystemCalls& system, int descriptor) : system_(system), descriptor_(descriptor) {}
+  explicit LineWriter(int descriptor) : descriptor_(descriptor) {}
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
   ~LineWriter() = default;
@@ -27,7 +27,7 @@ class LineWriter {
     if (begin_ != end_) [[unlikely]] {
       return write_behind_pending(line);
     }
-    const IoResult result = system_.write(descriptor_, line.data(), line.size());
+    const IoResult result = system_calls::write(descriptor_, line.data(), line.size());
     if (result.count != line.size()) [[unlikely]] {
       return keep_rest(line, result);
     }
@@ -36,7 +36,7 @@ class LineWriter {
   // Writes out every pending byte. A refused write fails and keeps the bytes it did not take.
   MaybeFailure flush() {
     if (begin_ == end_) return {};
-    const IoResult result = system_.write(descriptor_, buffer_ + begin_, end_ - begin_);
+    const IoResult result = system_calls::write(descriptor_, buffer_ + begin_, end_ - begin_);
     if (result.count != end_ - begin_) return flush_rest(result);
     begin_ = end_ = 0;
     return {};
@@ -49,7 +49,6 @@ class LineWriter {
   MaybeFailure flush_rest(IoResult result);
   IoResult write_after_refusal(int error);
 
-  SystemCalls& system_;
   const int descriptor_;
   std::size_t begin_ = 0;  // first pending byte
   std::size_t end_ = 0;    // one past the last pending byte

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace stream {
+namespace stream::system_calls {
 
 namespace {
 
@@ -15,12 +15,12 @@ IoResult result_of(ssize_t count) {
 
 }  // namespace
 
-IoResult PosixSystemCalls::read(int descriptor, char* buffer, std::size_t size) {
+IoResult read(int descriptor, char* buffer, std::size_t size) {
   return result_of(::read(descriptor, buffer, size));
 }
 
-IoResult PosixSystemCalls::write(int descriptor, const char* data, std::size_t size) {
+IoResult write(int descriptor, const char* data, std::size_t size) {
   return result_of(::write(descriptor, data, size));
 }
 
-}  // namespace stream
+}  // namespace stream::system_calls

@@ -10,24 +10,15 @@ struct IoResult {
   int error = 0;
 };
 
-// The streams' only door to the system: every read and write goes through it, so that tests can
-// script every fault path.
-class SystemCalls {
- public:
-  virtual IoResult read(int descriptor, char* buffer, std::size_t size) = 0;
-  virtual IoResult write(int descriptor, const char* data, std::size_t size) = 0;
+// The streams' only door to the system: every read and write goes through these two. The
+// player links them to plain POSIX read(2) and write(2), one call each, nothing retried
+// (system_calls.cpp); tests link their own, which play a script, so that they reach every
+// fault path. Chosen at link time, the door costs the player nothing on its way to the system.
+namespace system_calls {
 
- protected:
-  ~SystemCalls() = default;
-};
+IoResult read(int descriptor, char* buffer, std::size_t size);
+IoResult write(int descriptor, const char* data, std::size_t size);
 
-// Plain POSIX read(2) and write(2), one call each, nothing retried.
-// Final, so never a base: its public destructor needs no virtual.
-// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor)
-class PosixSystemCalls final : public SystemCalls {
- public:
-  IoResult read(int descriptor, char* buffer, std::size_t size) override;
-  IoResult write(int descriptor, const char* data, std::size_t size) override;
-};
+}  // namespace system_calls
 
 }  // namespace stream
