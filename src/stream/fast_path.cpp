@@ -277,19 +277,19 @@ FastLine take_common_line(const char* first) {
   const auto* const line = reinterpret_cast<const unsigned char*>(first);
   // 31 when none of the first 31 bytes is a line feed: the line is then too long for any row.
   const auto length = static_cast<unsigned>(std::countr_zero(line_feeds(line) | 1U << 31));
-  const bool negative = line[0] == '-';
+  // 1 for a "-", a number to count in the length and take off the magnitude.
+  const std::size_t sign = line[0] == '-';
   // The two bytes after the sign, the first lowest; bit 5 cleared makes "0x" and "0X" one.
-  const auto after_sign = load_little_endian<std::uint16_t>(line + negative);
+  const auto after_sign = load_little_endian<std::uint16_t>(line + sign);
   const bool prefixed = (after_sign & 0xDFFF) == ('0' | 'X' << 8);
   const unsigned char* const end = line + length;
   // A grouped line's last underscore stands four bytes back from the line feed; a plain one
   // has a digit there, or is shorter.
-  const Row& row = rows[row_index(length - negative, prefixed, end[-4] == '_')];
+  const Row& row = rows[row_index(length - sign, prefixed, end[-4] == '_')];
   const Tail tail = read_tail(end, row);
-  const std::uint64_t sign = negative;
   // The test is the same for every common line, so the branch is always guessed right.
   if (tail.misplaced | (tail.magnitude - sign > row.largest)) return {0, nullptr};
-  return {integer_syntax::value_in_range(negative, tail.magnitude), first + length + 1};
+  return {integer_syntax::value_in_range(sign == 1, tail.magnitude), first + length + 1};
 }
 
 }  // namespace stream
