@@ -141,6 +141,30 @@ TEST_F(ReadIntegersTest, TwoTurnsFromOneRead) {
   EXPECT_EQ(system.read_sizes, std::vector<std::size_t>{65536});
 }
 
+// Reads that end inside a line, right after a line feed or with bytes of earlier reads still
+// in the buffer past the new ones: the line feed of an earlier read is no end of a line, and a
+// line the definition finished is followed from where it ended.
+TEST(ReadIntegersChunkTest, EveryLineWholeWhereverTheReadsEnd) {
+  const std::vector<std::vector<std::string>> scripts = {
+      {"1\n2\n3\n4\n5\n6\n7\n8\n", "5\n123", "4\n6\n7\n8\n9\n10\n11\n"},
+      {"1\n2\n3\n4\n5\n6\n7\n8\n12", "34\n5\n6", "\n7\n8\n9\n10\n11\n"},
+  };
+  const std::vector<Values> turns = {{1, 2, 3, 4, 5, 6, 7, 8},
+                                     {5, 1234, 6, 7, 8, 9, 10, 11},
+                                     {1, 2, 3, 4, 5, 6, 7, 8},
+                                     {1234, 5, 6, 7, 8, 9, 10, 11}};
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    ScriptedSystemCalls system;
+    auto input = std::make_unique<stream::InputStream>(0);
+    for (const std::string& bytes : scripts[i]) system.script_reads({Script::deliver(bytes)});
+    for (std::size_t turn = 0; turn < 2; ++turn) {
+      Values values{};
+      EXPECT_EQ(ending_of(stream::read_integers(*input, values)), without_failure());
+      EXPECT_EQ(values, turns[2 * i + turn]) << "script " << i << ", turn " << turn;
+    }
+  }
+}
+
 TEST_F(ReadIntegersTest, ReadErrorWinsOverAMalformedStartOfLine) {
   // The verdict on a line waits for its end, so a read error inside it is what counts.
   system.script_reads({Script::deliver("x"), Script::fail(EIO)});
