@@ -13,6 +13,10 @@ class LineTail {
   static constexpr std::size_t head_room = 16;  // "target = " and "tour = " fit
   static constexpr std::size_t text_room = 20;  // the sign and the 19 digits of a 64-bit number
 
+  // Provided, not defaulted, so that the bytes stay unset: zeros would cost every turn a few
+  // stores, and a byte is read only once written.
+  LineTail() {}  // NOLINT(modernize-use-equals-default)
+
   char* text() { return bytes_ + head_room; }
   const char* text() const { return bytes_ + head_room; }
   // The text, of `size` bytes, with the line feed that must follow it.
