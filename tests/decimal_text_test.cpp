@@ -62,6 +62,19 @@ TEST(DecimalTextTest, AgreesWithToCharsOnEveryDigitInEveryPlace) {
   }
 }
 
+// Of a 17- to 19-digit number, the 1 to 3 digits before the last sixteen: every one of them,
+// with the sixteen's own edges after it.
+TEST(DecimalTextTest, EveryLeadingPartOfALongNumber) {
+  constexpr std::int64_t ten_to_the_16 = 10000000000000000;
+  for (std::int64_t leading = 1; leading <= 922; ++leading) {
+    for (const std::int64_t rest : {std::int64_t{0}, std::int64_t{1}, ten_to_the_16 - 1}) {
+      const std::int64_t value = leading * ten_to_the_16 + rest;
+      ASSERT_EQ(DecimalText(value).view(), to_chars_text(value));
+      ASSERT_EQ(DecimalText(-value).view(), to_chars_text(-value));
+    }
+  }
+}
+
 // A text is written as the tail of a line, alone or behind a head, so its line feed must
 // follow it directly, even where a longer text was before: each value is made in the storage of
 // the longest text there is.

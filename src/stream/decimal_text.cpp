@@ -1,5 +1,6 @@
 #include "decimal_text.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -96,6 +97,23 @@ void put_sixteen_digits(char* out, std::uint64_t value) {
 
 #endif
 
+// The text of every number below 1000, as a word: its 1 to 3 digits from the lowest byte on,
+// and their count in the highest. A 17- to 19-digit magnitude, below 2^63 < 10^19, has 1 to 3
+// digits before its last sixteen, which this puts with one load where a conversion would take
+// two dozen instructions.
+constexpr std::array<std::uint32_t, 1000> short_texts = [] {
+  std::array<std::uint32_t, 1000> texts{};
+  for (std::uint32_t value = 0; value < texts.size(); ++value) {
+    const std::uint32_t count = 1 + (value >= 10) + (value >= 100);
+    std::uint32_t digits = 0;
+    for (std::uint32_t rest = value, place = count; place-- > 0; rest /= 10) {
+      digits |= ('0' + rest % 10) << (8 * place);
+    }
+    texts[value] = digits | count << 24;
+  }
+  return texts;
+}();
+
 // Puts the digits of a number below 10^8 without leading zeros; returns the end of them. Most
 // numbers have at most four digits, which take one 32-bit word. Inlined at each of its three
 // uses, where a call costs more than the work.
@@ -126,8 +144,10 @@ DecimalText::DecimalText(std::int64_t value) {
     store_little_endian(out, eight_digits(static_cast<std::uint32_t>(magnitude % ten_to_the_8)));
     out += 8;
   } else {
-    out = put_leading_digits(out,
-                             static_cast<std::uint32_t>(magnitude / (ten_to_the_8 * ten_to_the_8)));
+    // The count, in the highest byte, lands where the sixteen digits go.
+    const std::uint32_t leading = short_texts[magnitude / (ten_to_the_8 * ten_to_the_8)];
+    store_little_endian(out, leading);
+    out += leading >> 24;
     put_sixteen_digits(out, magnitude % (ten_to_the_8 * ten_to_the_8));
     out += 16;
   }
