@@ -8,10 +8,11 @@
 //    once, into a mask of one bit a byte (as simdjson finds its structural characters); the
 //    index of the lowest set bit is the line's length, 6. A "-" first is the sign, a "0x" or
 //    "0X" after it the prefix, and the rest the body, "1_234", of 5 bytes.
-// 2. Row. The shape is hexadecimal after a prefix, else grouped if an underscore stands four
-//    bytes back from the line feed, as here, else plain. The row of the shape and the body's
-//    length describes the 32 bytes that end at the line feed, lane by lane: here lanes 27 to
-//    31 are the body, and lane 28, every fourth one back from the line feed, a group's mark.
+// 2. Row. The row is found by the length after the sign, 5, by whether a prefix follows the
+//    sign, and by whether an underscore stands four bytes back from the line feed, as here:
+//    a grouped line's last mark. A prefix makes the row hexadecimal, a mark grouped, neither
+//    plain. The row describes the 32 bytes that end at the line feed, lane by lane: here lanes
+//    27 to 31 are the body, and lane 28, every fourth one back from the line feed, a mark.
 // 3. Check. From each lane the row takes off its "0", or "_" at a mark, and keeps only the
 //    body's lanes (simdjson masks its lengths so): "-1_234" becomes 1, 0, 2, 3, 4 in lanes 27
 //    to 31 and 0 elsewhere. A digit lane is right below 10, a hexadecimal one below 16 once
