@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "stream/integer_parser.h"
@@ -45,21 +44,6 @@ class RealisticTurnMaker {
   std::int64_t value_anywhere() {
     // 2^63 values from the lowest up: the whole range.
     return static_cast<std::int64_t>(next() >> 1) + stream::IntegerParser::min_value;
-  }
-
-  static void append_hexadecimal(std::string& text, std::uint64_t magnitude) {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "0x%llx", static_cast<unsigned long long>(magnitude));
-    text += digits;
-  }
-
-  // "1_234_567": an underscore before each group of three digits but the first.
-  static void append_grouped(std::string& text, std::uint64_t magnitude) {
-    const std::string digits = std::to_string(magnitude);
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-      if (i != 0 && (digits.size() - i) % 3 == 0) text += '_';
-      text += digits[i];
-    }
   }
 
   std::uint64_t state_;

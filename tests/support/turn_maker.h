@@ -27,6 +27,23 @@ std::int64_t append_turn_of(std::string& text, AppendLine append_line) {
   return answer;
 }
 
+// The line texts of a magnitude that the mixes write besides plain decimal: "0x" and its
+// lower-case hexadecimal digits, and "1_234_567", an underscore before each group of three
+// digits but the first.
+inline void append_hexadecimal(std::string& text, std::uint64_t magnitude) {
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "0x%llx", static_cast<unsigned long long>(magnitude));
+  text += digits;
+}
+
+inline void append_grouped(std::string& text, std::uint64_t magnitude) {
+  const std::string digits = std::to_string(magnitude);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) text += '_';
+    text += digits[i];
+  }
+}
+
 // Turns of varied valid lines, and the answer each must get.
 class TurnMaker {
  public:
