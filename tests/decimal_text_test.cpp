@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -65,10 +66,13 @@ TEST(DecimalTextTest, AgreesWithToCharsOnEveryDigitInEveryPlace) {
 // Of a 17- to 19-digit number, the 1 to 3 digits before the last sixteen: every one of them,
 // with the sixteen's own edges after it.
 TEST(DecimalTextTest, EveryLeadingPartOfALongNumber) {
-  constexpr std::int64_t ten_to_the_16 = 10000000000000000;
-  for (std::int64_t leading = 1; leading <= 922; ++leading) {
-    for (const std::int64_t rest : {std::int64_t{0}, std::int64_t{1}, ten_to_the_16 - 1}) {
-      const std::int64_t value = leading * ten_to_the_16 + rest;
+  constexpr std::uint64_t ten_to_the_16 = 10000000000000000;
+  constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  for (std::uint64_t leading = 1; leading <= 922; ++leading) {
+    for (const std::uint64_t rest : {std::uint64_t{0}, std::uint64_t{1}, ten_to_the_16 - 1}) {
+      // Capped at 2^63 - 1, which 922 * 10^16 + 10^16 - 1 would pass.
+      const std::uint64_t magnitude = std::min(leading * ten_to_the_16 + rest, largest);
+      const auto value = static_cast<std::int64_t>(magnitude);
       ASSERT_EQ(DecimalText(value).view(), to_chars_text(value));
       ASSERT_EQ(DecimalText(-value).view(), to_chars_text(-value));
     }
