@@ -14,7 +14,7 @@
 #include "stream/input_stream.h"
 #include "stream/system_calls.h"
 
-// The system calls, while it lives: reads deliver `input` and whose writes record what they take,
+// The system calls, while it lives: its reads deliver `input` and its writes record what they take,
 // with the fuzzer's data deciding how each call goes: short reads, interruptions, an early end of
 // input where the reader holds unread bytes (it reads again before believing it), partial and
 // interrupted writes (a partial write takes at least a byte: one that takes none is refused),

@@ -40,11 +40,11 @@ void fill_past(char* past, std::uint8_t seed) {
 }  // namespace
 
 // The first byte picks where the resumable parser's line is cut in two, the second the bytes
-// around the text; the rest is the text, whose
-// line is the bytes before its first line feed. The resumable parser must judge that line as
-// the model does, whole and in two pieces. The fast path, given the text inside exactly the
-// bytes it may read, must take the line exactly when it has a common shape, the model gives it
-// a value and its line feed is in the text, and then with that value and up to that line feed.
+// around the text; the rest is the text, whose line is the bytes before its first line feed.
+// The resumable parser must judge that line as the model does, whole and in two pieces. The
+// fast path, given the text inside exactly the bytes it may read, must take the line exactly
+// when it has a common shape, the model gives it a value and its line feed is in the text, and
+// then with that value and up to that line feed.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);

@@ -28,13 +28,15 @@ TEST(DecimalTextTest, WritesSignAndDigitsOnly) {
       {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
   };
-  for (const auto& [value, text] : cases) EXPECT_EQ(DecimalText(value).view(), text);
+  for (const auto& [value, text] : cases)
+    EXPECT_EQ(DecimalText(value).line(), std::string(text) + "\n");
 }
 
-std::string to_chars_text(std::int64_t value) {
+// The text of `value` as std::to_chars makes it, and its line feed.
+std::string to_chars_line(std::int64_t value) {
   char text[24];
   const auto result = std::to_chars(std::begin(text), std::end(text), value);
-  return {text, result.ptr};
+  return std::string(text, result.ptr) + "\n";
 }
 
 // Every digit count and the edges between them, where the count and the eight-digit steps turn.
@@ -44,7 +46,7 @@ TEST(DecimalTextTest, AgreesWithToCharsAroundEveryPowerOfTen) {
     for (const std::uint64_t magnitude : {power - 1, power, power + 1, 2 * power - 1}) {
       for (const std::int64_t value :
            {static_cast<std::int64_t>(magnitude), -static_cast<std::int64_t>(magnitude)}) {
-        EXPECT_EQ(DecimalText(value).view(), to_chars_text(value));
+        EXPECT_EQ(DecimalText(value).line(), to_chars_line(value));
       }
     }
   }
@@ -53,13 +55,13 @@ TEST(DecimalTextTest, AgreesWithToCharsAroundEveryPowerOfTen) {
 // Every digit in every place: all numbers of up to five digits, and a spread of longer ones.
 TEST(DecimalTextTest, AgreesWithToCharsOnEveryDigitInEveryPlace) {
   for (std::int64_t value = -100000; value <= 100000; ++value) {
-    ASSERT_EQ(DecimalText(value).view(), to_chars_text(value));
+    ASSERT_EQ(DecimalText(value).line(), to_chars_line(value));
   }
   std::uint64_t state = 88172645463325252;  // xorshift64, for numbers of every length
   for (int i = 0; i < 100000; ++i) {
     state ^= state << 13, state ^= state >> 7, state ^= state << 17;
     const auto value = static_cast<std::int64_t>(state >> (i % 64));
-    ASSERT_EQ(DecimalText(value).view(), to_chars_text(value));
+    ASSERT_EQ(DecimalText(value).line(), to_chars_line(value));
   }
 }
 
@@ -73,8 +75,8 @@ TEST(DecimalTextTest, EveryLeadingPartOfALongNumber) {
       // Capped at 2^63 - 1, which 922 * 10^16 + 10^16 - 1 would pass.
       const std::uint64_t magnitude = std::min(leading * ten_to_the_16 + rest, largest);
       const auto value = static_cast<std::int64_t>(magnitude);
-      ASSERT_EQ(DecimalText(value).view(), to_chars_text(value));
-      ASSERT_EQ(DecimalText(-value).view(), to_chars_text(-value));
+      ASSERT_EQ(DecimalText(value).line(), to_chars_line(value));
+      ASSERT_EQ(DecimalText(-value).line(), to_chars_line(-value));
     }
   }
 }
@@ -97,9 +99,9 @@ TEST(DecimalTextTest, IsTheTailOfALine) {
     text.emplace(std::numeric_limits<std::int64_t>::min());
     ASSERT_EQ(text->line_after("target = "), "target = -9223372036854775808\n");
     text.emplace(value);
-    EXPECT_EQ(text->line(), to_chars_text(value) + "\n");
-    EXPECT_EQ(text->line_after("target = "), "target = " + to_chars_text(value) + "\n");
-    EXPECT_EQ(text->line_after("tour = "), "tour = " + to_chars_text(value) + "\n");
+    EXPECT_EQ(text->line(), to_chars_line(value));
+    EXPECT_EQ(text->line_after("target = "), "target = " + to_chars_line(value));
+    EXPECT_EQ(text->line_after("tour = "), "tour = " + to_chars_line(value));
   }
 }
 
@@ -109,7 +111,6 @@ TEST(DecimalCounterTest, CountsUpInPlace) {
   EXPECT_EQ(counter.line_after("tour = "), "tour = 0\n");
   for (int count = 1; count <= 10000; ++count) {
     counter.count_up();
-    ASSERT_EQ(counter.view(), std::to_string(count));
     ASSERT_EQ(counter.line_after("tour = "), "tour = " + std::to_string(count) + "\n");
   }
 }

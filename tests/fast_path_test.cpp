@@ -83,7 +83,7 @@ std::vector<std::string> bodies_of_every_length() {
     bodies.push_back("0x" + std::string("3fFfAbCdEf0123456").substr(0, count));
     bodies.push_back("0X" + std::string(count - 1, '0') + "f");
   }
-  // Grouped: 1 to 3 digits first, then groups, up to 22 digits.
+  // Grouped: 1 to 3 digits first, then groups, up to 24 digits.
   const std::string groups[] = {"_168", "_601", "_842", "_738", "_790", "_399", "_000"};
   for (const std::string first : {"4", "46", "461", "0", "00", "999"}) {
     std::string grouped = first;
@@ -161,8 +161,8 @@ TEST(FastPathRowsTest, EveryShortDecimalLine) {
   }
 }
 
-// A line of 31 bytes or more, with its line feed past the window, is left; so is one whose line
-// feed stands exactly at the end of the window.
+// Lines too long for any row are left: of 30 bytes, with the line feed in the window; of 31,
+// with it on the window's last byte; of 32 and more, with it past the window.
 TEST(FastPathRowsTest, LeavesLinesLongerThanItsWindow) {
   for (const std::size_t zeros : {29, 30, 31, 40}) {
     const std::string line = std::string(zeros, '0') + "5";

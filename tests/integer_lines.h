@@ -90,7 +90,8 @@ inline const std::vector<Case> range = {
     Case{"-0x8000000000000000", malformed}, Case{"0o777777777777777777777", -1},
     Case{"0o1000000000000000000000", malformed}, Case{"0b" + std::string(63, '1'), -1},
     Case{"0b1" + std::string(63, '0'), malformed}, Case{"0x" + std::string(100, '0') + "1", 1},
-    // Where the fast path's words turn: 7, 8, 16 and 19 digits, and 20, which it leaves.
+    // Where the definition's eight-digit words and the fast path's sixteen-lane halves turn:
+    // 7, 8, 16 and 19 digits, and 20, which the fast path leaves.
     Case{"1234567", 1234567}, Case{"-12345678", -12345678},
     Case{"1234567890123456", 1234567890123456}, Case{"12345678901234567", 12345678901234567},
     Case{"-0000000000000000005", -5}, Case{"00000000000000000005", 5},

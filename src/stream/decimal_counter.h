@@ -33,7 +33,6 @@ class DecimalCounter {
     }
   }
 
-  std::string_view view() const { return {tail_.text(), size_}; }
   // `head`, of at most LineTail::head_room bytes, then the text and its line feed.
   std::string_view line_after(std::string_view head) { return tail_.line_after(head, size_); }
 

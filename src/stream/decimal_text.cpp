@@ -7,7 +7,7 @@
 #include "little_endian.h"
 #include "powers_of_ten.h"
 
-#if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
+#if defined(__x86_64__) && !defined(PLAYER_PORTABLE_FAST_PATH)
 #include <emmintrin.h>
 #endif
 
@@ -64,7 +64,7 @@ std::uint32_t four_digits(std::uint32_t value) {
 
 constexpr std::uint64_t ten_to_the_8 = 100000000;
 
-#if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
+#if defined(__x86_64__) && !defined(PLAYER_PORTABLE_FAST_PATH)
 
 // The sixteen digits of a number below 10^16, leading zeros and all, from `out` on: the steps of
 // eight_digits in SSE2's lanes, for both eights at once (as Wojciech Muła's SSE2 conversion

@@ -14,7 +14,6 @@ class DecimalText {
  public:
   explicit DecimalText(std::int64_t value);
 
-  std::string_view view() const { return {tail_.text(), size_}; }
   // The text and its line feed.
   std::string_view line() const { return tail_.line(size_); }
   // `head`, of at most LineTail::head_room bytes, then line().

@@ -29,7 +29,7 @@
 //    number, out of every limit, and is left with the prefixed magnitude 2^63 - 1.
 // 6. Hand-over. A line that fails a check is left to the definition with nothing taken; so is
 //    one whose line feed is not buffered, as no line feed stands past the buffered bytes and
-//    the line is then too long. This is the one branch, and common input never takes it.
+//    the line is then too long. This is the one test, two jumps that common input never takes.
 //
 // Steps 1, 3 and 4 work sixteen lanes at a time with SSE2, which every x86-64 has. Elsewhere,
 // and with PLAYER_PORTABLE_FAST_PATH, plain C++ does the same lane by lane.
@@ -41,7 +41,7 @@
 #include "integer_syntax.h"
 #include "little_endian.h"
 
-#if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
+#if defined(__x86_64__) && !defined(PLAYER_PORTABLE_FAST_PATH)
 #include <emmintrin.h>
 #endif
 
@@ -78,7 +78,8 @@ constexpr ShapeRule rule_of(Shape shape) {
 struct alignas(256) Row {
   std::array<std::uint8_t, window> taken_off;  // "0", or "_" at a mark
   std::array<std::uint8_t, window> kept;       // 0xFF in the body's lanes, 0 elsewhere
-  std::array<std::uint8_t, window> bias;       // 127 less a body lane's largest value, or 128
+  std::array<std::uint8_t, window> bias;       // 127 less a body lane's largest value, 0 past
+                                               // the body, 128 everywhere on a row of no line
   std::array<std::uint16_t, 8> pair_join;      // 1 + base * 256: see pairs_of
   std::array<std::int16_t, 8> pair_weights;    // of a four's two pairs: base^2 and 1
   std::array<std::int16_t, 8> four_weights;    // of an eight's two fours
@@ -150,13 +151,13 @@ constexpr Rows rows = [] {
 // Letters are looked for in the last sixteen lanes only: no row takes one before them.
 static_assert(rule_of(Shape::hexadecimal).largest_digits <= half);
 
-// Whether the 32 lanes that end at `end` are right for the row, and their magnitude if so.
+// Whether any of the 32 lanes that end at `end` is wrong for the row, and their magnitude.
 struct Tail {
-  bool misplaced;
+  bool rejected;
   std::uint64_t magnitude;
 };
 
-#if defined(__SSE2__) && !defined(PLAYER_PORTABLE_FAST_PATH)
+#if defined(__x86_64__) && !defined(PLAYER_PORTABLE_FAST_PATH)
 
 __m128i load_sixteen(const unsigned char* bytes) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
@@ -241,10 +242,10 @@ unsigned lane_value(unsigned char byte, std::size_t lane, const Row& row) {
 
 Tail read_tail(const unsigned char* end, const Row& row) {
   std::array<unsigned, window> values{};
-  bool misplaced = false;
+  bool rejected = false;
   for (std::size_t lane = 0; lane < window; ++lane) {
     values[lane] = lane_value((end - window)[lane], lane, row);
-    misplaced |= values[lane] + row.bias[lane] >= 128;
+    rejected |= values[lane] + row.bias[lane] >= 128;
   }
   std::array<std::uint64_t, window / 2> pairs{};
   for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -267,7 +268,7 @@ Tail read_tail(const unsigned char* end, const Row& row) {
   for (std::size_t i = pairs.size() / 2; i < pairs.size(); ++i) {
     hexadecimal = hexadecimal << 8 | pairs[i];
   }
-  return {misplaced, decimal + (hexadecimal & row.hexadecimal)};
+  return {rejected, decimal + (hexadecimal & row.hexadecimal)};
 }
 
 #endif
@@ -288,8 +289,8 @@ FastLine take_common_line(const char* first) {
   // has a digit there, or is shorter.
   const Row& row = rows[row_index(length - sign, prefixed, end[-4] == '_')];
   const Tail tail = read_tail(end, row);
-  // The test is the same for every common line, so the branch is always guessed right.
-  if (tail.misplaced | (tail.magnitude - sign > row.largest)) return {0, nullptr};
+  // The test is the same for every common line, so its jumps are always guessed right.
+  if (tail.rejected | (tail.magnitude - sign > row.largest)) return {0, nullptr};
   return {integer_syntax::value_in_range(sign == 1, tail.magnitude), first + length + 1};
 }
 

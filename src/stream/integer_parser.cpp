@@ -13,7 +13,6 @@
 namespace stream {
 
 using integer_syntax::largest_magnitude;
-using integer_syntax::prefix_bases;
 
 namespace {
 
@@ -32,6 +31,15 @@ constexpr std::array<unsigned char, 256> digit_values = [] {
     values['A' + i] = static_cast<unsigned char>(10 + i);
   }
   return values;
+}();
+
+// The base a prefix letter after a leading zero names, or 0 if the byte names none.
+constexpr std::array<unsigned char, 256> prefix_bases = [] {
+  std::array<unsigned char, 256> bases{};
+  bases['x'] = bases['X'] = 16;
+  bases['o'] = bases['O'] = 8;
+  bases['b'] = bases['B'] = 2;
+  return bases;
 }();
 
 // The overflow guard, for 0 to 8 more digits: a magnitude above limits[k] would pass the
@@ -164,9 +172,9 @@ const unsigned char* IntegerParser::take_lead(const unsigned char* next,
 }
 
 // Takes digits and underscores up to the first other byte, which must be the line feed. A
-// digit that would take the magnitude past the base's largest by the base or more makes the
-// line malformed at once; one that passes it by less, as the last digit of
-// "4611686018427387905" does, is left to finish(), which holds the magnitude to the range.
+// digit after a magnitude above the base's largest over the base makes the line malformed at
+// once; otherwise the magnitude passes the largest by less than the base, as the last digit of
+// "4611686018427387905" takes it, and finish() holds it to the range.
 template <unsigned base>
 const unsigned char* IntegerParser::take_digits(const unsigned char* next,
                                                 const unsigned char* last) {

@@ -1,20 +1,10 @@
 #pragma once
 
 // The rules of an integer line that both the resumable parser, which defines it, and the fast
-// path follow: the base prefixes, the largest magnitudes and how a magnitude reads as a value.
-#include <array>
+// path follow: the largest magnitudes and how a magnitude reads as a value.
 #include <cstdint>
 
 namespace stream::integer_syntax {
-
-// The base a prefix letter after a leading zero names, or 0 if the byte names none.
-inline constexpr std::array<unsigned char, 256> prefix_bases = [] {
-  std::array<unsigned char, 256> bases{};
-  bases['x'] = bases['X'] = 16;
-  bases['o'] = bases['O'] = 8;
-  bases['b'] = bases['B'] = 2;
-  return bases;
-}();
 
 // The largest magnitude a line of the base can have and still be a value: decimal lines reach
 // -2^62, prefixed lines are 63-bit patterns.

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "stream/integer_parser.h"
 #include "turn_maker.h"
 
 // Turns of values anywhere in the whole range, about half of them negative, and the answer each
@@ -23,9 +22,7 @@ class FullRangeTurnMaker {
 
   // Appends one line of the mix and returns its value.
   std::int64_t append_line(std::string& text) {
-    // 2^63 values from the lowest up: the whole range, half of it negative.
-    const std::int64_t value =
-        static_cast<std::int64_t>(next() >> 1) + stream::IntegerParser::min_value;
+    const std::int64_t value = value_anywhere(next());
     const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
     if (value < 0) text += '-';
     // The remainder of a 64-bit draw favours the first form by less than 2^-64.

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "stream/integer_parser.h"
 #include "turn_maker.h"
 
 // Turns as a peer mostly sends them, and the answer each must get: of twenty values, sixteen
@@ -25,7 +24,7 @@ class RealisticTurnMaker {
   // Appends one line of the mix and returns its value.
   std::int64_t append_line(std::string& text) {
     const std::uint64_t kind = next() % 20;
-    const std::int64_t value = kind < 16 ? small_value() : value_anywhere();
+    const std::int64_t value = kind < 16 ? small_value() : value_anywhere(next());
     const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
     if (value < 0) text += '-';
     if (kind == 18) {
@@ -40,11 +39,6 @@ class RealisticTurnMaker {
   }
 
   std::int64_t small_value() { return static_cast<std::int64_t>(next() % 20001) - 10000; }
-
-  std::int64_t value_anywhere() {
-    // 2^63 values from the lowest up: the whole range.
-    return static_cast<std::int64_t>(next() >> 1) + stream::IntegerParser::min_value;
-  }
 
   std::uint64_t state_;
 };

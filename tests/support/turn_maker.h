@@ -27,6 +27,12 @@ std::int64_t append_turn_of(std::string& text, AppendLine append_line) {
   return answer;
 }
 
+// A value anywhere in range, from a 64-bit draw: 2^63 values from the lowest up, half of them
+// negative.
+inline std::int64_t value_anywhere(std::uint64_t draw) {
+  return static_cast<std::int64_t>(draw >> 1) + stream::IntegerParser::min_value;
+}
+
 // The line texts of a magnitude that the mixes write besides plain decimal: "0x" and its
 // lower-case hexadecimal digits, and "1_234_567", an underscore before each group of three
 // digits but the first.
@@ -70,8 +76,7 @@ class TurnMaker {
       case 1:
         return highest;
       case 2:
-        // 2^63 values from the lowest up: anywhere in range.
-        return static_cast<std::int64_t>(next() >> 1) + lowest;
+        return value_anywhere(next());
       default:
         return static_cast<std::int64_t>(next() % 2001) - 1000;
     }
@@ -80,18 +85,16 @@ class TurnMaker {
   void append_line(std::string& text, std::int64_t value) {
     const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
     if (value < 0) text += '-';
-    char digits[40];
     switch (next() % 4) {
       case 0:
-        std::snprintf(digits, sizeof digits, "0x%llx", static_cast<unsigned long long>(magnitude));
+        append_hexadecimal(text, magnitude);
         break;
       case 1:
-        std::snprintf(digits, sizeof digits, "00%llu_", static_cast<unsigned long long>(magnitude));
+        text += "00" + std::to_string(magnitude) + "_";
         break;
       default:
-        std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(magnitude));
+        text += std::to_string(magnitude);
     }
-    text += digits;
     text += '\n';
   }
 
