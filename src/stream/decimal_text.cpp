@@ -2,7 +2,6 @@
 
 #include <array>
 #include <bit>
-#include <cstring>
 
 #include "little_endian.h"
 #include "powers_of_ten.h"
@@ -63,6 +62,7 @@ std::uint32_t four_digits(std::uint32_t value) {
 }
 
 constexpr std::uint64_t ten_to_the_8 = 100000000;
+constexpr std::uint64_t ten_to_the_16 = ten_to_the_8 * ten_to_the_8;
 
 #if defined(__x86_64__) && !defined(PLAYER_PORTABLE_FAST_PATH)
 
@@ -139,16 +139,16 @@ DecimalText::DecimalText(std::int64_t value) {
   // it puts past the text is not counted by the size, and the line feed covers its first byte.
   if (magnitude < ten_to_the_8) {
     out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude));
-  } else if (magnitude < ten_to_the_8 * ten_to_the_8) {
+  } else if (magnitude < ten_to_the_16) {
     out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude / ten_to_the_8));
     store_little_endian(out, eight_digits(static_cast<std::uint32_t>(magnitude % ten_to_the_8)));
     out += 8;
   } else {
     // The count, in the highest byte, lands where the sixteen digits go.
-    const std::uint32_t leading = short_texts[magnitude / (ten_to_the_8 * ten_to_the_8)];
+    const std::uint32_t leading = short_texts[magnitude / ten_to_the_16];
     store_little_endian(out, leading);
     out += leading >> 24;
-    put_sixteen_digits(out, magnitude % (ten_to_the_8 * ten_to_the_8));
+    put_sixteen_digits(out, magnitude % ten_to_the_16);
     out += 16;
   }
   *out = '\n';

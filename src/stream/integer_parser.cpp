@@ -77,13 +77,13 @@ constexpr unsigned leading_digit_count(std::uint64_t word) {
   return static_cast<unsigned>(std::countr_zero(not_digit_bytes(word))) / 8;
 }
 
-// Up to eight decimal digits at a time, the SWAR technique of Lemire's fast_float and simdjson:
-// the value of the word's first `count` bytes, 1 to 8 digits, the first most significant:
+// Up to eight decimal digits at a time (Lemire's SWAR conversion, from fast_float and simdjson):
+// the value of the word's first `count` bytes, 1 to 8 digits, the first most significant,
 // shifted to the top with zeros below, then joined. Each byte is joined with the next times
 // ten, which makes a pair in every even byte, then the four pairs at once by two
-// multiplications, weighting them 10^6, 10^4, 100 and 1 into the top half of the sum (Lemire's
-// SWAR conversion, from fast_float and simdjson). Exact: a pair fits its byte, and the sum,
-// at most 99,999,999, stays below 2^32, so nothing carries across a byte or out of a half.
+// multiplications, weighting them 10^6, 10^4, 100 and 1 into the top half of the sum. Exact: a
+// pair fits its byte, and the sum, at most 99,999,999, stays below 2^32, so nothing carries
+// across a byte or out of a half.
 constexpr std::uint64_t value_of_leading_digits(std::uint64_t word, unsigned count) {
   std::uint64_t values = (word - 0x3030303030303030) << (8 * (8 - count));
   values = values * 10 + (values >> 8);
