@@ -6,7 +6,9 @@
 #include "little_endian.h"
 #include "powers_of_ten.h"
 
-#if defined(__x86_64__) && !defined(PLAYER_PORTABLE_FAST_PATH)
+#include "vector_steps.h"
+
+#if defined(STREAM_VECTOR_STEPS_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -64,7 +66,7 @@ std::uint32_t four_digits(std::uint32_t value) {
 constexpr std::uint64_t ten_to_the_8 = 100000000;
 constexpr std::uint64_t ten_to_the_16 = ten_to_the_8 * ten_to_the_8;
 
-#if defined(__x86_64__) && !defined(PLAYER_PORTABLE_FAST_PATH)
+#if defined(STREAM_VECTOR_STEPS_SSE2)
 
 // The sixteen digits of a number below 10^16, leading zeros and all, from `out` on: the steps of
 // eight_digits in SSE2's lanes, for both eights at once (as Wojciech Muła's SSE2 conversion
