@@ -165,6 +165,53 @@ TEST(ReadIntegersChunkTest, EveryLineWholeWhereverTheReadsEnd) {
   }
 }
 
+// A read shorter than an earlier one leaves that read's bytes in the buffer past its end, line
+// feeds among them. They are no input: a line that runs up to them waits for the next read, and
+// so does a turn that starts at them.
+TEST(ReadIntegersStaleBytesTest, LinesEndOnlyAtLineFeedsThatArrived) {
+  const auto repeat = [](const std::string& line, int times) {
+    std::string lines;
+    for (int i = 0; i < times; ++i) lines += line;
+    return lines;
+  };
+  const auto all = [](std::int64_t value) {
+    Values values;
+    values.fill(value);
+    return values;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;
+    std::vector<Values> turns;  // and then the end of input
+  };
+  const std::vector<Case> cases = {
+      {"an earlier line feed just at the end",
+       {repeat("1000\n", 7) + "1\n", repeat("2\n", 8) + "3\n-12345678901234567",
+        "8\n" + repeat("3\n", 6)},
+       {{1000, 1000, 1000, 1000, 1000, 1000, 1000, 1},
+        all(2),
+        {3, -123456789012345678, 3, 3, 3, 3, 3, 3}}},
+      {"earlier lines past the end",
+       {repeat("1000000\n", 8), repeat("2222\n", 8), repeat("3000000\n", 8)},
+       {all(1000000), all(2222), all(3000000)}},
+  };
+  // A case stops at its first failed turn, whose read may have left the stream in any state.
+  const auto play = [](const Case& c) {
+    ScriptedSystemCalls system;
+    auto input = std::make_unique<stream::InputStream>(0);
+    for (const std::string& bytes : c.reads) system.script_reads({Script::deliver(bytes)});
+    for (std::size_t turn = 0; turn < c.turns.size(); ++turn) {
+      Values values{};
+      ASSERT_EQ(ending_of(stream::read_integers(*input, values)), without_failure())
+          << c.name << ", turn " << turn;
+      ASSERT_EQ(values, c.turns[turn]) << c.name << ", turn " << turn;
+    }
+    Values values{};
+    EXPECT_EQ(ending_of(stream::read_integers(*input, values)), end_of_input()) << c.name;
+  };
+  for (const Case& c : cases) play(c);
+}
+
 TEST_F(ReadIntegersTest, ReadErrorWinsOverAMalformedStartOfLine) {
   // The verdict on a line waits for its end, so a read error inside it is what counts.
   system.script_reads({Script::deliver("x"), Script::fail(EIO)});
