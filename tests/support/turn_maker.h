@@ -6,6 +6,7 @@
 #include <string>
 
 #include "decimal_range.h"
+#include "grouped_digits.h"
 
 // The next number of a seeded sequence: splitmix64, small and good enough for test input.
 inline std::uint64_t splitmix64(std::uint64_t& state) {
@@ -43,11 +44,7 @@ inline void append_hexadecimal(std::string& text, std::uint64_t magnitude) {
 }
 
 inline void append_grouped(std::string& text, std::uint64_t magnitude) {
-  const std::string digits = std::to_string(magnitude);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) text += '_';
-    text += digits[i];
-  }
+  text += grouped_by_threes(std::to_string(magnitude));
 }
 
 // Turns of varied valid lines, and the answer each must get.
