@@ -13,7 +13,7 @@ namespace {
 
 using Script = ScriptedSystemCalls;
 
-const std::string one_turn = "1\n2\n3\n4\n5\n6\n7\n8\n";  // answered 1
+const std::string ascending_turn = "1\n2\n3\n4\n5\n6\n7\n8\n";  // answered 1
 
 // The whole game over scripted system calls, as the program plays it.
 class TurnLoopTest : public testing::Test {
@@ -41,7 +41,7 @@ TEST_F(TurnLoopTest, TurnsThenEndOfInput) {
 TEST_F(TurnLoopTest, TurnNumbersCarryThroughEveryDigit) {
   std::string input, expected_log = "Start\n";
   for (int turn = 1; turn <= 1001; ++turn) {
-    input += one_turn;
+    input += ascending_turn;
     expected_log += "tour = " + std::to_string(turn) + "\ntarget = 1\n";
   }
   system.script_reads({Script::deliver(input)});
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{Script::end_of_input(), std::string("End_of_file")}));
 
 TEST_F(TurnLoopTest, RefusedLogLineIsRetriedBeforeTheFatalErrorLine) {
-  system.script_reads({Script::deliver(one_turn)});
+  system.script_reads({Script::deliver(ascending_turn)});
   // "Start", "tour = 1", then the target line gets 4 bytes out before the stream fails.
   system.script_writes({{}, {}, Script::take_at_most(4), Script::fail(EIO)});
   play();
@@ -83,7 +83,7 @@ TEST_F(TurnLoopTest, RefusedLogLineIsRetriedBeforeTheFatalErrorLine) {
 }
 
 TEST_F(TurnLoopTest, LeftoversGetTheirOwnTryBeforeTheFatalErrorLine) {
-  system.script_reads({Script::deliver(one_turn)});
+  system.script_reads({Script::deliver(ascending_turn)});
   // The target line is refused, and so is the handler's first try at it: the fatal-error line
   // still goes out, and the target line with it.
   system.script_writes({{}, {}, Script::fail(EIO), Script::fail(EIO)});
@@ -96,7 +96,7 @@ TEST_F(TurnLoopTest, LeftoversGetTheirOwnTryBeforeTheFatalErrorLine) {
 }
 
 TEST_F(TurnLoopTest, RefusedAnswerIsRetriedByTheHandler) {
-  system.script_reads({Script::deliver(one_turn)});
+  system.script_reads({Script::deliver(ascending_turn)});
   system.script_writes({{}, {}, {}, Script::fail(EIO)});
   play();
   EXPECT_EQ(system.written[1], "1\n");
