@@ -11,18 +11,22 @@ find_program(GZIP gzip REQUIRED)
 
 # The package's name. Debian names the statically linked build of a program after the program
 # with -static (busybox-static, zsh-static), and the dynamically linked one, which its policy
-# prefers, after the program alone. Both hold /usr/bin/player, so the static one takes the
-# other's place, as busybox-static takes busybox's. Its documentation is under its own name.
+# prefers, after the program alone. Both hold /usr/bin/player, so each conflicts with and
+# replaces the other: either installs over the other, with dpkg as with apt, which removes the
+# one installed. The static one also provides player, for what needs the program by that name.
+# Its documentation is under its own name.
 if(PLAYER_STATIC_PIE)
   set(PLAYER_PACKAGE player-static)
+  set(PLAYER_OTHER_PACKAGE player)
   set(CPACK_DEBIAN_PACKAGE_PROVIDES player)
-  set(CPACK_DEBIAN_PACKAGE_CONFLICTS player)
-  set(CPACK_DEBIAN_PACKAGE_REPLACES player)
   install(FILES cmake/player-static.lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME player-static)
 else()
   set(PLAYER_PACKAGE player)
+  set(PLAYER_OTHER_PACKAGE player-static)
 endif()
+set(CPACK_DEBIAN_PACKAGE_CONFLICTS ${PLAYER_OTHER_PACKAGE})
+set(CPACK_DEBIAN_PACKAGE_REPLACES ${PLAYER_OTHER_PACKAGE})
 set(player_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PLAYER_PACKAGE})
 
 function(install_compressed template destination)  # TEMPLATE.in becomes TEMPLATE.gz
@@ -41,7 +45,9 @@ install(FILES LICENSE DESTINATION ${player_docdir} RENAME copyright)
 # The Debian package of all of it, under /usr: `cpack --preset release` makes
 # player-static_VERSION_ARCH.deb from the release build, `cpack --preset release-dynamic`
 # player_VERSION_ARCH.deb. Its dependencies are those that dpkg-shlibdeps finds the player linked
-# against: none for a static PIE, the C and C++ libraries otherwise. The player is installed
+# against: none for a static PIE, and otherwise the C library (libc6) alone, as the player calls
+# nothing in the C++ library. For a static PIE cpack says "CPACK_DEBIAN_PACKAGE_DEPENDS not set,
+# the package will have no dependencies", which is so. The player is installed
 # stripped by its own install rule (src/), so the package holds what `cmake --install` puts in
 # place, and every time in it is the release date's.
 set(CPACK_GENERATOR DEB)
@@ -58,6 +64,18 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross build's package is for the processor it targets, by Debian's name for it (arm64 for
+# aarch64), not for this machine's, which cpack takes by default. dpkg-shlibdeps finds that
+# processor's C library in the sysroot, and its dependency in the shlibs file of Debian's cross
+# C library, which names it with its architecture: libc6:s390x (>= 2.36).
+if(CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+    OUTPUT_VARIABLE compiler_target OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND dpkg-architecture --host-type ${compiler_target} --query DEB_HOST_ARCH
+    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_FIND_ROOT_PATH}/lib)
+endif()
 set(CPACK_PLAYER_RELEASE_EPOCH ${PLAYER_RELEASE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package-time.cmake)
 include(CPack)

@@ -13,16 +13,11 @@
 #include "fuzzed_input.h"
 #include "fuzzed_system_calls.h"
 #include "line_collector.h"
+#include "parse_whole.h"
 #include "stream/failure.h"
 #include "stream/integer_parser.h"
 
 namespace {
-
-std::optional<std::int64_t> value_of(const std::string& line) {
-  stream::IntegerParser parser;
-  parser.take(line.data(), line.data() + line.size());
-  return parser.finish();
-}
 
 // Every line of the input, each through a fresh sink, with the faults the schedule decides.
 template <typename Sink, typename Result>
@@ -63,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto values = read_all(input, schedule, verdict_of);
   if (values.size() != lines.size()) std::abort();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (values[i] != value_of(lines[i])) std::abort();
+    if (values[i] != parse_whole(lines[i])) std::abort();
   }
   return 0;
 }

@@ -15,6 +15,7 @@
 
 #include "fuzzed_input.h"
 #include "fuzzed_system_calls.h"
+#include "grouped_digits.h"
 #include "integer_model.h"
 #include "line_collector.h"
 #include "stream/failure.h"
@@ -115,13 +116,7 @@ std::string line_of(Bytes& bytes, int& long_lines) {
     }
     case 2: {  // decimal grouped by threes from the right
       const std::string head = sign(bytes);
-      const std::string digits = some_digits(bytes, 10, false, most_decimal_digits);
-      std::string text;
-      for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (digits.size() - i) % 3 == 0) text += '_';
-        text += digits[i];
-      }
-      return head + text;
+      return head + grouped_by_threes(some_digits(bytes, 10, false, most_decimal_digits));
     }
     case 3: {  // underscores anywhere: before a digit where a bit of the mask is set
       const std::string head = sign(bytes);

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "stream/integer_parser.h"
+#include "decimal_range.h"
 
 namespace {
 
 using code::choose_target;
 using code::Mountains;
 
-constexpr std::int64_t lowest = stream::IntegerParser::min_value;
-constexpr std::int64_t highest = stream::IntegerParser::max_value;
+// Short names, for the table.
+constexpr std::int64_t lowest = lowest_decimal;
+constexpr std::int64_t highest = highest_decimal;
 
 struct Case {
   const char* name;

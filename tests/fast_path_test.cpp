@@ -8,7 +8,7 @@
 
 #include "integer_lines.h"
 #include "integer_model.h"
-#include "stream/integer_parser.h"
+#include "parse_whole.h"
 
 namespace {
 
@@ -29,18 +29,12 @@ struct InBuffer {
   std::string storage;
 };
 
-std::optional<std::int64_t> definition_of(const std::string& line) {
-  stream::IntegerParser parser;
-  parser.take(line.data(), line.data() + line.size());
-  return parser.finish();
-}
-
 // The fast path's verdict on `line` with its line feed, beside both fillers: taken with the
 // definition's value exactly when the line has a common shape, or left. The model judges, and
 // the definition must agree with it. Returns whether it was taken.
 bool check_line(const std::string& line) {
   const std::optional<std::int64_t> expected = integer_model::value_of(line);
-  EXPECT_EQ(definition_of(line), expected) << line;
+  EXPECT_EQ(parse_whole(line), expected) << line;
   const bool common = expected && integer_model::has_common_shape(line);
   for (const char filler : {'9', '_'}) {
     const InBuffer buffer(line + "\n", filler);
@@ -113,7 +107,7 @@ TEST(FastPathRowsTest, LeavesNegativeZeroAndTheLargestPattern) {
                        {"0X7FFFFFFFFFFFFFFF", -1}};
   for (const auto& [line, value] : left) {
     EXPECT_EQ(InBuffer(line + "\n").fast_path().next, nullptr) << line;
-    EXPECT_EQ(definition_of(line), value) << line;
+    EXPECT_EQ(parse_whole(line), value) << line;
   }
   // Their neighbours are taken.
   EXPECT_EQ(InBuffer("-0x7fffffffffffffff\n").fast_path().value, 1);
@@ -167,7 +161,7 @@ TEST(FastPathRowsTest, LeavesLinesLongerThanItsWindow) {
   for (const std::size_t zeros : {29, 30, 31, 40}) {
     const std::string line = std::string(zeros, '0') + "5";
     EXPECT_EQ(InBuffer(line + "\n").fast_path().next, nullptr) << zeros;
-    EXPECT_EQ(definition_of(line), 5);
+    EXPECT_EQ(parse_whole(line), 5);
   }
 }
 

@@ -66,22 +66,21 @@ TEST_F(InputStreamTest, RepeatsInterruptedReads) {
   EXPECT_EQ(system.read_sizes.size(), 4u);
 }
 
-TEST_F(InputStreamTest, ReadErrors) {
-  const std::pair<int, Ending> cases[] = {
-      {EBADF, system_error(EBADF)},
-      {EIO, system_error(EIO)},
-      {EAGAIN, failure(stream::Failure::Kind::would_block)},
-  };
-  for (const auto& [error, ending] : cases) {
-    ScriptedSystemCalls calls;
-    auto stream = std::make_unique<InputStream>(0);
-    calls.script_reads({Script::deliver("1\n2"), Script::fail(error)});
-    LineCollector first, second;
-    EXPECT_EQ(ending_of(stream->read_line(first)), without_failure());
-    EXPECT_EQ(first.line, "1");
-    EXPECT_EQ(ending_of(stream->read_line(second)), ending) << "error " << error;
-  }
+// A read's error number, and how the line it cuts short ends.
+class InputStreamReadErrorTest : public InputStreamTest,
+                                 public testing::WithParamInterface<std::pair<int, Ending>> {};
+
+TEST_P(InputStreamReadErrorTest, EndsTheLineItCutsShort) {
+  const auto& [error, ending] = GetParam();
+  system.script_reads({Script::deliver("1\n2"), Script::fail(error)});
+  EXPECT_EQ(read_line(), "1");
+  EXPECT_EQ(ending_of_next_line(), ending);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, InputStreamReadErrorTest,
+    testing::Values(std::pair{EBADF, system_error(EBADF)}, std::pair{EIO, system_error(EIO)},
+                    std::pair{EAGAIN, failure(stream::Failure::Kind::would_block)}));
 
 TEST_F(InputStreamTest, LastLineWithoutLineFeed) {
   system.script_reads({Script::deliver("7\n42")});
@@ -121,29 +120,29 @@ TEST_F(InputStreamTest, LastLineWithoutLineFeedThatFillsTheBufferExactly) {
 
 // A line that starts mid-buffer is moved to the front and read on into the free space; only a
 // buffer full of it gives it up as a piece. Each read asks for exactly the free space.
-TEST(InputStreamFullBufferTest, LineThatStartedMidBuffer) {
+struct MidBufferCase {
+  std::size_t first_read_part;  // of the second line, in the first read with "1\n"
+  std::vector<std::size_t> read_sizes;
+};
+
+class InputStreamFullBufferTest : public InputStreamTest,
+                                  public testing::WithParamInterface<MidBufferCase> {};
+
+TEST_P(InputStreamFullBufferTest, LineThatStartedMidBuffer) {
   const std::string second(65536, '9');
-  const struct {
-    std::size_t first_read_part;  // of the second line, in the first read with "1\n"
-    std::vector<std::size_t> read_sizes;
-  } cases[] = {
-      {10, {65536, 65526, 65536}},
-      // The first read fills the buffer: the line is moved, not given up, and 2 bytes are asked.
-      {65534, {65536, 2, 65536}},
-  };
-  for (const auto& [part, sizes] : cases) {
-    ScriptedSystemCalls system;
-    auto input = std::make_unique<InputStream>(0);
-    system.script_reads({Script::deliver("1\n" + second.substr(0, part)),
-                         Script::deliver(second.substr(part) + "\n")});
-    LineCollector first, rest;
-    EXPECT_EQ(ending_of(input->read_line(first)), without_failure());
-    EXPECT_EQ(ending_of(input->read_line(rest)), without_failure());
-    EXPECT_EQ(first.line, "1");
-    EXPECT_EQ(rest.line, second);
-    EXPECT_EQ(system.read_sizes, sizes) << part;
-  }
+  const auto& [part, sizes] = GetParam();
+  system.script_reads({Script::deliver("1\n" + second.substr(0, part)),
+                       Script::deliver(second.substr(part) + "\n")});
+  EXPECT_EQ(read_line(), "1");
+  EXPECT_EQ(read_line(), second);
+  EXPECT_EQ(system.read_sizes, sizes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, InputStreamFullBufferTest,
+                         testing::Values(MidBufferCase{10, {65536, 65526, 65536}},
+                                         // The first read fills the buffer: the line is moved, not
+                                         // given up, and 2 bytes are asked.
+                                         MidBufferCase{65534, {65536, 2, 65536}}));
 
 TEST_F(InputStreamTest, EmptyInput) {
   EXPECT_EQ(ending_of_next_line(), end_of_input());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "integer_lines.h"
+#include "parse_whole.h"
 
 namespace {
 
@@ -16,12 +17,6 @@ using integer_lines::Case;
 // Hands the parser a piece of a line, which holds no line feed: all of it must be taken.
 void take(IntegerParser& parser, std::string_view piece) {
   EXPECT_EQ(parser.take(piece.data(), piece.data() + piece.size()), piece.data() + piece.size());
-}
-
-std::optional<std::int64_t> parse_whole(const std::string& line) {
-  IntegerParser parser;
-  take(parser, line);
-  return parser.finish();
 }
 
 // The line cut into two pieces at every point, and into single bytes.

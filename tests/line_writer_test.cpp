@@ -67,25 +67,30 @@ TEST_F(LineWriterTest, InterruptedSingleByteRetryIsRepeated) {
   EXPECT_EQ(system.write_sizes, (Sizes{3, 1, 1, 2}));
 }
 
-TEST_F(LineWriterTest, Refusals) {
-  using Kind = stream::Failure::Kind;
-  const std::vector<std::pair<std::vector<Script::Step>, Ending>> cases = {
-      {{Script::fail(EAGAIN), Script::fail(EAGAIN)}, failure(Kind::would_block)},
-      {{Script::fail(EAGAIN), Script::fail(EPIPE)}, system_error(EPIPE)},
-      {{Script::fail(ENOSPC)}, system_error(ENOSPC)},
-      {{Script::fail(EBADF)}, system_error(EBADF)},
-      // A write that takes no byte makes no progress: it would be issued again forever.
-      {{Script::take_at_most(0)}, system_error(ENOSPC)},
-      {{Script::take_at_most(1), Script::take_at_most(0)}, system_error(ENOSPC)},
-      {{Script::fail(EAGAIN), Script::take_at_most(0)}, system_error(ENOSPC)},
-  };
-  for (const auto& [steps, ending] : cases) {
-    ScriptedSystemCalls calls;
-    auto line_writer = std::make_unique<LineWriter>(1);
-    calls.script_writes(steps);
-    EXPECT_EQ(ending_of(line_writer->write_line({"5"})), ending);
-  }
+// The writes a script makes of a line, and how the line ends.
+class LineWriterRefusalTest
+    : public LineWriterTest,
+      public testing::WithParamInterface<std::pair<std::vector<Script::Step>, Ending>> {};
+
+TEST_P(LineWriterRefusalTest, EndsTheLine) {
+  system.script_writes(GetParam().first);
+  EXPECT_EQ(ending_of(writer->write_line({"5"})), GetParam().second);
 }
+
+using Kind = stream::Failure::Kind;
+using Steps = std::vector<Script::Step>;
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, LineWriterRefusalTest,
+    testing::Values(
+        std::pair{Steps{Script::fail(EAGAIN), Script::fail(EAGAIN)}, failure(Kind::would_block)},
+        std::pair{Steps{Script::fail(EAGAIN), Script::fail(EPIPE)}, system_error(EPIPE)},
+        std::pair{Steps{Script::fail(ENOSPC)}, system_error(ENOSPC)},
+        std::pair{Steps{Script::fail(EBADF)}, system_error(EBADF)},
+        // A write that takes no byte makes no progress: it would be issued again
+        // forever.
+        std::pair{Steps{Script::take_at_most(0)}, system_error(ENOSPC)},
+        std::pair{Steps{Script::take_at_most(1), Script::take_at_most(0)}, system_error(ENOSPC)},
+        std::pair{Steps{Script::fail(EAGAIN), Script::take_at_most(0)}, system_error(ENOSPC)}));
 
 TEST_F(LineWriterTest, ARefusedWriteKeepsWhatItDidNotTake) {
   system.script_writes({Script::take_at_most(4), Script::fail(EIO)});

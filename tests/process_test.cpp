@@ -84,7 +84,7 @@ const RunCase runs[] = {
          exactly("Start\ntour = 1\nFatal error: exception Sys_error(\"Bad file descriptor\")\n")},
     {.what = "a non-blocking empty standard input is Sys_blocked_io",
      .setup = {.in = StandardInput::nonblocking_empty},
-     .out = any_bytes,
+     .out = exactly(""),
      .err = exactly("Start\ntour = 1\nFatal error: exception Sys_blocked_io\n")},
     {.what = "a closed standard output is a write error",
      .setup = {.input = one_turn, .out = StandardOutput::closed},

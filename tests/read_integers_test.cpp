@@ -94,26 +94,28 @@ TEST(ReadIntegersHandOverTest, AfterAnyNumberOfFastLines) {
   }
 }
 
-TEST_F(ReadIntegersTest, StopsAtTheFirstLineThatFails) {
-  const std::vector<std::pair<std::string, std::string>> malformed_then_next = {
-      {"1\n2\n3 \n4\n", "4"},                    // a blank after the digits
-      {"1\n2\n99999999999999999999\n4\n", "4"},  // decimal, out of range
-      {"1\n2\n3\n4\n5\n6\n7\n\n9\n", "9"},       // the empty eighth line
-      {"-\n2\n", "2"},
-  };
-  for (const auto& [lines, next] : malformed_then_next) {
-    ScriptedSystemCalls calls;
-    auto stream = std::make_unique<stream::InputStream>(0);
-    calls.script_reads({Script::deliver(lines)});
-    Values values{};
-    EXPECT_EQ(ending_of(stream::read_integers(*stream, values)),
-              failure(stream::Failure::Kind::malformed_value))
-        << lines;
-    LineCollector collector;
-    EXPECT_EQ(ending_of(stream->read_line(collector)), without_failure());
-    EXPECT_EQ(collector.line, next) << lines;
-  }
+// Lines of which one is malformed, and the line after it, which is where the stream must stop.
+using MalformedThenNext = std::pair<std::string, std::string>;
+
+class ReadIntegersMalformedTest : public ReadIntegersTest,
+                                  public testing::WithParamInterface<MalformedThenNext> {};
+
+TEST_P(ReadIntegersMalformedTest, StopsAtTheFirstLineThatFails) {
+  const auto& [lines, next] = GetParam();
+  system.script_reads({Script::deliver(lines)});
+  EXPECT_EQ(ending_of_read(), failure(stream::Failure::Kind::malformed_value));
+  EXPECT_EQ(next_line(), next);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, ReadIntegersMalformedTest,
+                         testing::Values(
+                             // a blank after the digits
+                             MalformedThenNext{"1\n2\n3 \n4\n", "4"},
+                             // decimal, out of range
+                             MalformedThenNext{"1\n2\n99999999999999999999\n4\n", "4"},
+                             // the empty eighth line
+                             MalformedThenNext{"1\n2\n3\n4\n5\n6\n7\n\n9\n", "9"},
+                             MalformedThenNext{"-\n2\n", "2"}));
 
 TEST_F(ReadIntegersTest, EndOfInputInsideATurn) {
   system.script_reads({Script::deliver("1\n2\n3\n4\n5\n")});

@@ -13,7 +13,7 @@ namespace {
 
 using Script = ScriptedSystemCalls;
 
-const std::string one_turn = "1\n2\n3\n4\n5\n6\n7\n8\n";  // answered 1
+const std::string ascending_turn = "1\n2\n3\n4\n5\n6\n7\n8\n";  // answered 1
 
 // The whole game over scripted system calls, as the program plays it.
 class TurnLoopTest : public testing::Test {
@@ -41,7 +41,7 @@ TEST_F(TurnLoopTest, TurnsThenEndOfInput) {
 TEST_F(TurnLoopTest, TurnNumbersCarryThroughEveryDigit) {
   std::string input, expected_log = "Start\n";
   for (int turn = 1; turn <= 1001; ++turn) {
-    input += one_turn;
+    input += ascending_turn;
     expected_log += "tour = " + std::to_string(turn) + "\ntarget = 1\n";
   }
   system.script_reads({Script::deliver(input)});
@@ -49,28 +49,30 @@ TEST_F(TurnLoopTest, TurnNumbersCarryThroughEveryDigit) {
   EXPECT_EQ(system.written[2], expected_log + "tour = 1002\nFatal error: exception End_of_file\n");
 }
 
-TEST_F(TurnLoopTest, EveryKindOfFailureHasItsLine) {
-  const std::vector<std::pair<Script::Step, std::string>> cases = {
-      {Script::deliver("1\n2\n0x\n"), "Failure(\"int_of_string\")"},
-      {Script::fail(EIO), "Sys_error(\"Input/output error\")"},
-      {Script::fail(EBADF), "Sys_error(\"Bad file descriptor\")"},
-      {Script::fail(EAGAIN), "Sys_blocked_io"},
-      {Script::end_of_input(), "End_of_file"},
-  };
-  for (const auto& [read, text] : cases) {
-    ScriptedSystemCalls calls;
-    auto in = std::make_unique<stream::InputStream>(0);
-    auto out = std::make_unique<stream::LineWriter>(1);
-    auto err = std::make_unique<stream::LineWriter>(2);
-    calls.script_reads({read});
-    EXPECT_EQ(code::run_player(*in, *out, *err), 2);
-    EXPECT_EQ(calls.written[1], "");
-    EXPECT_EQ(calls.written[2], "Start\ntour = 1\nFatal error: exception " + text + "\n");
-  }
+// The first read, and the failure text of the fatal-error line it leads to.
+class TurnLoopFailureTest
+    : public TurnLoopTest,
+      public testing::WithParamInterface<std::pair<Script::Step, std::string>> {};
+
+TEST_P(TurnLoopFailureTest, EveryKindOfFailureHasItsLine) {
+  system.script_reads({GetParam().first});
+  play();
+  EXPECT_EQ(system.written[1], "");
+  EXPECT_EQ(system.written[2],
+            "Start\ntour = 1\nFatal error: exception " + GetParam().second + "\n");
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Failures, TurnLoopFailureTest,
+    testing::Values(
+        std::pair{Script::deliver("1\n2\n0x\n"), std::string("Failure(\"int_of_string\")")},
+        std::pair{Script::fail(EIO), std::string("Sys_error(\"Input/output error\")")},
+        std::pair{Script::fail(EBADF), std::string("Sys_error(\"Bad file descriptor\")")},
+        std::pair{Script::fail(EAGAIN), std::string("Sys_blocked_io")},
+        std::pair{Script::end_of_input(), std::string("End_of_file")}));
+
 TEST_F(TurnLoopTest, RefusedLogLineIsRetriedBeforeTheFatalErrorLine) {
-  system.script_reads({Script::deliver(one_turn)});
+  system.script_reads({Script::deliver(ascending_turn)});
   // "Start", "tour = 1", then the target line gets 4 bytes out before the stream fails.
   system.script_writes({{}, {}, Script::take_at_most(4), Script::fail(EIO)});
   play();
@@ -81,7 +83,7 @@ TEST_F(TurnLoopTest, RefusedLogLineIsRetriedBeforeTheFatalErrorLine) {
 }
 
 TEST_F(TurnLoopTest, LeftoversGetTheirOwnTryBeforeTheFatalErrorLine) {
-  system.script_reads({Script::deliver(one_turn)});
+  system.script_reads({Script::deliver(ascending_turn)});
   // The target line is refused, and so is the handler's first try at it: the fatal-error line
   // still goes out, and the target line with it.
   system.script_writes({{}, {}, Script::fail(EIO), Script::fail(EIO)});
@@ -94,7 +96,7 @@ TEST_F(TurnLoopTest, LeftoversGetTheirOwnTryBeforeTheFatalErrorLine) {
 }
 
 TEST_F(TurnLoopTest, RefusedAnswerIsRetriedByTheHandler) {
-  system.script_reads({Script::deliver(one_turn)});
+  system.script_reads({Script::deliver(ascending_turn)});
   system.script_writes({{}, {}, {}, Script::fail(EIO)});
   play();
   EXPECT_EQ(system.written[1], "1\n");

@@ -8,10 +8,17 @@
 #include "stream/decimal_counter.h"
 #include "stream/decimal_text.h"
 #include "stream/failure.h"
+#include "stream/line_tail.h"
 
 namespace code {
 
 namespace {
+
+// The trace's heads, written into the room that a number's text leaves before it.
+constexpr std::string_view turn_head = "tour = ";
+constexpr std::string_view target_head = "target = ";
+static_assert(turn_head.size() <= stream::LineTail::head_room);
+static_assert(target_head.size() <= stream::LineTail::head_room);
 
 // Logs "Start", then plays turns until a stream fails; returns that failure.
 stream::Failure play_turns(stream::InputStream& input, stream::LineWriter& output,
@@ -21,10 +28,10 @@ stream::Failure play_turns(stream::InputStream& input, stream::LineWriter& outpu
   Mountains mountains{};
   for (;;) {
     turn.count_up();
-    if (const auto failure = log.write_line_in_place(turn.line_after("tour = "))) return *failure;
+    if (const auto failure = log.write_line_in_place(turn.line_after(turn_head))) return *failure;
     if (const auto failure = read_mountains(input, mountains)) return *failure;
     stream::DecimalText answer(choose_target(mountains));
-    if (const auto failure = log.write_line_in_place(answer.line_after("target = "))) {
+    if (const auto failure = log.write_line_in_place(answer.line_after(target_head))) {
       return *failure;
     }
     if (const auto failure = output.write_line_in_place(answer.line())) return *failure;

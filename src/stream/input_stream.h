@@ -18,8 +18,8 @@ class InputStream {
   static constexpr std::size_t readable_before_begin = 32;
   static constexpr std::size_t readable_past_end = 32;
 
-  // Constant: a static stream is set up at compile time, its buffer in zeroed memory that is
-  // not written until the first read.
+  // Constant: a static stream is set up at compile time. On descriptor 0 it is all zeros, and so
+  // lies, buffer and all, in zeroed memory, which is not written until the first read.
   explicit constexpr InputStream(int descriptor) : descriptor_(descriptor) {}
   InputStream(const InputStream&) = delete;
   InputStream& operator=(const InputStream&) = delete;

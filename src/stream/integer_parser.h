@@ -11,10 +11,6 @@ namespace stream {
 // judged only at its end, so it costs no memory whatever its length.
 class IntegerParser {
  public:
-  // Smallest and largest values: the range of a signed 63-bit integer.
-  static constexpr std::int64_t min_value = -(std::int64_t{1} << 62);
-  static constexpr std::int64_t max_value = (std::int64_t{1} << 62) - 1;
-
   // Takes the bytes from `first` up to the first line feed, which ends the line and is left;
   // returns where it stopped: at that line feed, or at `last`. The line feed is found in the
   // same pass that reads the digits.

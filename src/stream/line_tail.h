@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -10,7 +11,7 @@ namespace stream {
 // so that the text's own line, and a head's line with it, are written from where they lie.
 class LineTail {
  public:
-  static constexpr std::size_t head_room = 16;  // "target = " and "tour = " fit
+  static constexpr std::size_t head_room = 16;  // for a short head, such as a name and " = "
   static constexpr std::size_t text_room = 20;  // the sign and the 19 digits of a 64-bit number
 
   // Provided, not defaulted, so that the bytes stay unset: zeros would cost every turn a few

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
@@ -24,6 +25,7 @@ class LineWriter {
   // Writes `line`, which ends in its line feed and is shorter than the buffer, from where it
   // lies when nothing is pending, and keeps only what the system does not take.
   MaybeFailure write_line_in_place(std::string_view line) {
+    assert(line.size() < capacity);
     if (begin_ != end_) [[unlikely]] {
       return write_behind_pending(line);
     }

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "stream/integer_parser.h"
+#include "decimal_range.h"
+#include "grouped_digits.h"
 
 // The next number of a seeded sequence: splitmix64, small and good enough for test input.
 inline std::uint64_t splitmix64(std::uint64_t& state) {
@@ -30,7 +31,7 @@ std::int64_t append_turn_of(std::string& text, AppendLine append_line) {
 // A value anywhere in range, from a 64-bit draw: 2^63 values from the lowest up, half of them
 // negative.
 inline std::int64_t value_anywhere(std::uint64_t draw) {
-  return static_cast<std::int64_t>(draw >> 1) + stream::IntegerParser::min_value;
+  return static_cast<std::int64_t>(draw >> 1) + lowest_decimal;
 }
 
 // The line texts of a magnitude that the mixes write besides plain decimal: "0x" and its
@@ -43,11 +44,7 @@ inline void append_hexadecimal(std::string& text, std::uint64_t magnitude) {
 }
 
 inline void append_grouped(std::string& text, std::uint64_t magnitude) {
-  const std::string digits = std::to_string(magnitude);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) text += '_';
-    text += digits[i];
-  }
+  text += grouped_by_threes(std::to_string(magnitude));
 }
 
 // Turns of varied valid lines, and the answer each must get.
@@ -68,13 +65,11 @@ class TurnMaker {
   std::uint64_t next() { return splitmix64(state_); }
 
   std::int64_t next_value() {
-    constexpr std::int64_t lowest = stream::IntegerParser::min_value;
-    constexpr std::int64_t highest = stream::IntegerParser::max_value;
     switch (next() % 8) {
       case 0:
-        return lowest;
+        return lowest_decimal;
       case 1:
-        return highest;
+        return highest_decimal;
       case 2:
         return value_anywhere(next());
       default:
