@@ -101,8 +101,7 @@ void put_sixteen_digits(char* out, std::uint64_t value) {
   const uint32x2_t eights = vcreate_u32(value / ten_to_the_8 | value % ten_to_the_8 << 32);
   const uint64x2_t high_fours = vshrq_n_u64(vmull_n_u32(eights, 3518437209U), 45);
   const uint32x2_t low_fours = vmls_n_u32(eights, vmovn_u64(high_fours), 10000);
-  const uint32x4_t fours =
-      vreinterpretq_u32_u64(vsliq_n_u64(high_fours, vmovl_u32(low_fours), 32));
+  const uint32x4_t fours = vreinterpretq_u32_u64(vsliq_n_u64(high_fours, vmovl_u32(low_fours), 32));
   const uint32x4_t high_pairs =
       vshrq_n_u32(vmulq_n_u32(fours, reciprocal_of_100), reciprocal_of_100_shift);
   const uint32x4_t low_pairs = vmlsq_n_u32(fours, high_pairs, 100);
