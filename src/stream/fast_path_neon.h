@@ -82,15 +82,16 @@ inline Tail read_tail(const unsigned char* end, const Row& row) {
 
   // Each 16-bit lane's two values as a pair, the first times the base plus the second: times
   // 1 + base * 256, a lane of values d and e (d lower) is d + 256 * (e + base * d) modulo 2^16,
-  // whose high byte is the pair.
+  // whose high byte is the pair. The high bytes of all 32 lanes are the 16 pairs in order.
   const uint16x8_t pair_join = vreinterpretq_u16_u8(bias_and_joins.val[2]);
-  const uint16x8_t first_pairs = vshrq_n_u16(vmulq_u16(vreinterpretq_u16_u8(first), pair_join), 8);
-  const uint16x8_t last_pairs = vshrq_n_u16(vmulq_u16(vreinterpretq_u16_u8(last), pair_join), 8);
+  const uint8x16_t pairs =
+      vuzp2q_u8(vreinterpretq_u8_u16(vmulq_u16(vreinterpretq_u16_u8(first), pair_join)),
+                vreinterpretq_u8_u16(vmulq_u16(vreinterpretq_u16_u8(last), pair_join)));
   // Every further join multiplies a lane by its weight and the next by 1, and adds them
-  // pairwise.
-  const uint16x8_t pair_weights = vreinterpretq_u16_u8(bias_and_joins.val[3]);
-  const uint16x8_t fours =
-      vpaddq_u16(vmulq_u16(first_pairs, pair_weights), vmulq_u16(last_pairs, pair_weights));
+  // pairwise. The pairs' weights, below 256, are the low bytes of their 16-bit lanes.
+  const uint8x16_t pair_weights = vuzp1q_u8(bias_and_joins.val[3], bias_and_joins.val[3]);
+  const uint16x8_t fours = vpaddq_u16(vmull_u8(vget_low_u8(pairs), vget_low_u8(pair_weights)),
+                                      vmull_high_u8(pairs, pair_weights));
   const uint16x8_t four_weights = vreinterpretq_u16_u8(load_lanes(row.four_weights));
   const uint32x4_t eights = vpaddq_u32(vmull_u16(vget_low_u16(fours), vget_low_u16(four_weights)),
                                        vmull_high_u16(fours, four_weights));
@@ -102,9 +103,10 @@ inline Tail read_tail(const unsigned char* end, const Row& row) {
       vsraq_n_u64(vmull_laneq_u32(vmovn_u64(eight_pairs), eight_weight, 0), eight_pairs, 32);
   const std::uint64_t decimal =
       vgetq_lane_u64(sixteens, 0) * row.sixteen_weight + vgetq_lane_u64(sixteens, 1);
-  // Little-endian lanes: the first pair is the lowest byte, and the swap makes it the highest.
-  const std::uint64_t pairs = vget_lane_u64(vreinterpret_u64_u8(vmovn_u16(last_pairs)), 0);
-  return {vmaxvq_u8(wrong) >= 128, decimal + (__builtin_bswap64(pairs) & row.hexadecimal)};
+  // The last eight pairs, little-endian: the first is the lowest byte, and the swap makes it
+  // the highest.
+  const std::uint64_t last_pairs = vgetq_lane_u64(vreinterpretq_u64_u8(pairs), 1);
+  return {vmaxvq_u8(wrong) >= 128, decimal + (__builtin_bswap64(last_pairs) & row.hexadecimal)};
 }
 
 }  // namespace stream::fast_path_detail
