@@ -14,7 +14,9 @@ namespace stream::fast_path_detail {
 // What the step needs besides the row, in one object that one address reaches: loaded, not
 // built of immediates, since the hand-over's call leaves no vector register to keep them in.
 struct NeonTables {
+  // The line length's three vectors, in one load.
   std::array<std::uint8_t, window> lane_numbers;
+  std::array<std::uint8_t, half> line_feeds;
   // A last lane's value by its offset from the row's "0": 0 to 9 for a digit, 10 to 15 for a
   // letter of either case, 255 for every other offset below 64. A lookup leaves offsets of 64
   // and more as they are, so every byte but a hexadecimal digit ends at 16 or more, and from a
@@ -27,6 +29,7 @@ inline constexpr NeonTables neon_tables = [] {
   for (std::size_t lane = 0; lane < window; ++lane) {
     tables.lane_numbers[lane] = static_cast<std::uint8_t>(lane);
   }
+  tables.line_feeds.fill('\n');
   for (std::size_t offset = 0; offset < tables.values.size(); ++offset) {
     const std::size_t letter = offset - ('a' - '0');
     const std::size_t capital = offset - ('A' - '0');
@@ -44,31 +47,33 @@ inline uint8x16_t load_lanes(const std::array<Lane, count>& lanes) {
   return vld1q_u8(reinterpret_cast<const std::uint8_t*>(lanes.data()));
 }
 
-// The 64 bytes of a row from `first` on, four fields that stand one after another, in one load.
-inline uint8x16x4_t load_row(const Row& row, std::size_t first) {
-  return vld1q_u8_x4(reinterpret_cast<const std::uint8_t*>(&row) + first);
+// The bytes of `object` from `first` on: fields that stand one after another are loaded
+// together, two to four 16-byte vectors in one instruction.
+template <typename Object>
+inline const std::uint8_t* bytes_of(const Object& object, std::size_t first) {
+  return reinterpret_cast<const std::uint8_t*>(&object) + first;
 }
 
+static_assert(offsetof(NeonTables, line_feeds) == offsetof(NeonTables, lane_numbers) + window);
 static_assert(offsetof(Row, kept) == offsetof(Row, taken_off) + window &&
-                  offsetof(Row, bias) == offsetof(Row, kept) + window &&
-                  offsetof(Row, pair_join) == offsetof(Row, bias) + window &&
-                  offsetof(Row, pair_weights) == offsetof(Row, pair_join) + 16,
-              "read_tail loads the lanes, bias and first joins of a row four fields at a time");
+              offsetof(Row, bias) == offsetof(Row, kept) + window &&
+              offsetof(Row, pair_join) == offsetof(Row, bias) + window &&
+              offsetof(Row, pair_weights) == offsetof(Row, pair_join) + 16);
 
 // The index of the first line feed among the 31 bytes from `line` on, or 31 if there is none:
 // the least of the lane numbers where a line feed stands and 255 elsewhere, in which a 255,
 // of no line feed among all 32, is masked down to 31.
 inline unsigned line_length(const unsigned char* line) {
-  const uint8x16_t line_feed = vdupq_n_u8('\n');
-  const uint8x16x2_t lane_numbers = vld1q_u8_x2(neon_tables.lane_numbers.data());
-  const uint8x16_t first = vornq_u8(lane_numbers.val[0], vceqq_u8(vld1q_u8(line), line_feed));
-  const uint8x16_t last = vornq_u8(lane_numbers.val[1], vceqq_u8(vld1q_u8(line + half), line_feed));
+  const uint8x16x3_t lanes = vld1q_u8_x3(bytes_of(neon_tables, offsetof(NeonTables, lane_numbers)));
+  const uint8x16_t line_feed = lanes.val[2];
+  const uint8x16_t first = vornq_u8(lanes.val[0], vceqq_u8(vld1q_u8(line), line_feed));
+  const uint8x16_t last = vornq_u8(lanes.val[1], vceqq_u8(vld1q_u8(line + half), line_feed));
   return vminvq_u8(vminq_u8(first, last)) & (window - 1);
 }
 
 inline Tail read_tail(const unsigned char* end, const Row& row) {
-  const uint8x16x4_t taken_off_and_kept = load_row(row, offsetof(Row, taken_off));
-  const uint8x16x4_t bias_and_joins = load_row(row, offsetof(Row, bias));
+  const uint8x16x4_t taken_off_and_kept = vld1q_u8_x4(bytes_of(row, offsetof(Row, taken_off)));
+  const uint8x16x4_t bias_and_joins = vld1q_u8_x4(bytes_of(row, offsetof(Row, bias)));
   const uint8x16_t first = vandq_u8(vsubq_u8(vld1q_u8(end - window), taken_off_and_kept.val[0]),
                                     taken_off_and_kept.val[2]);
   // The last sixteen lanes, where a hexadecimal body lies: each offset is looked up in the
@@ -82,7 +87,7 @@ inline Tail read_tail(const unsigned char* end, const Row& row) {
 
   // Each 16-bit lane's two values as a pair, the first times the base plus the second: times
   // 1 + base * 256, a lane of values d and e (d lower) is d + 256 * (e + base * d) modulo 2^16,
-  // whose high byte is the pair. The high bytes of all 32 lanes are the 16 pairs in order.
+  // whose high byte is the pair; the high bytes of the sixteen products are the pairs in order.
   const uint16x8_t pair_join = vreinterpretq_u16_u8(bias_and_joins.val[2]);
   const uint8x16_t pairs =
       vuzp2q_u8(vreinterpretq_u8_u16(vmulq_u16(vreinterpretq_u16_u8(first), pair_join)),
