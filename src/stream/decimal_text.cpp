@@ -98,7 +98,7 @@ void put_sixteen_digits(char* out, std::uint64_t value) {
 // with the reciprocal of 10^4 of the SSE2 version: each split leaves a lane's high part in the
 // lower half of its lane and its low part in the upper half, so the first digit ends lowest.
 void put_sixteen_digits(char* out, std::uint64_t value) {
-  const uint32x2_t eights = vcreate_u32(value / ten_to_the_8 | value % ten_to_the_8 << 32);
+  const uint32x2_t eights = vcreate_u32((value / ten_to_the_8) | (value % ten_to_the_8 << 32));
   const uint64x2_t high_fours = vshrq_n_u64(vmull_n_u32(eights, 3518437209U), 45);
   const uint32x2_t low_fours = vmls_n_u32(eights, vmovn_u64(high_fours), 10000);
   const uint32x4_t fours = vreinterpretq_u32_u64(vsliq_n_u64(high_fours, vmovl_u32(low_fours), 32));

@@ -1,6 +1,7 @@
 #pragma once
 
-// The fast path's step in NEON's sixteen lanes, which every AArch64 has.
+// The fast path's step in NEON's sixteen lanes, which every AArch64 has; vector_steps.h
+// chooses it only where the lanes are little-endian, a wider lane's first byte its lowest.
 #include <arm_neon.h>
 
 #include <array>
