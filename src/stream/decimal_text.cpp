@@ -10,6 +10,8 @@
 
 #if defined(STREAM_VECTOR_STEPS_SSE2)
 #include <emmintrin.h>
+#elif defined(STREAM_VECTOR_STEPS_NEON)
+#include <arm_neon.h>
 #endif
 
 namespace stream {
@@ -88,6 +90,27 @@ void put_sixteen_digits(char* out, std::uint64_t value) {
   const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
   const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+}
+
+#elif defined(STREAM_VECTOR_STEPS_NEON)
+
+// The same in NEON's lanes, for both eights at once (as Wojciech Muła's SSE2 conversion does),
+// with the reciprocal of 10^4 of the SSE2 version: each split leaves a lane's high part in the
+// lower half of its lane and its low part in the upper half, so the first digit ends lowest.
+void put_sixteen_digits(char* out, std::uint64_t value) {
+  const uint32x2_t eights = vcreate_u32((value / ten_to_the_8) | (value % ten_to_the_8 << 32));
+  const uint64x2_t high_fours = vshrq_n_u64(vmull_n_u32(eights, 3518437209U), 45);
+  const uint32x2_t low_fours = vmls_n_u32(eights, vmovn_u64(high_fours), 10000);
+  const uint32x4_t fours = vreinterpretq_u32_u64(vsliq_n_u64(high_fours, vmovl_u32(low_fours), 32));
+  const uint32x4_t high_pairs =
+      vshrq_n_u32(vmulq_n_u32(fours, reciprocal_of_100), reciprocal_of_100_shift);
+  const uint32x4_t low_pairs = vmlsq_n_u32(fours, high_pairs, 100);
+  const uint16x8_t pairs = vreinterpretq_u16_u32(vsliq_n_u32(high_pairs, low_pairs, 16));
+  const uint16x8_t tens = vshrq_n_u16(
+      vmulq_n_u16(pairs, static_cast<std::uint16_t>(reciprocal_of_10)), reciprocal_of_10_shift);
+  const uint16x8_t ones = vmlsq_n_u16(pairs, tens, 10);
+  const uint8x16_t digits = vreinterpretq_u8_u16(vsliq_n_u16(tens, ones, 8));
+  vst1q_u8(reinterpret_cast<std::uint8_t*>(out), vaddq_u8(digits, vdupq_n_u8('0')));
 }
 
 #else

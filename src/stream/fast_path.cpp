@@ -18,7 +18,8 @@
 //    to 31 and 0 elsewhere. A digit lane is right below 10, a hexadecimal one below 16 once
 //    its letters are read, a mark only at 0. The row's bias, 127 less the largest value a lane
 //    may hold, takes every wrong lane to 128 or more in one saturating add, and a row of no
-//    line's length takes every lane there: one movemask of the top bits finds them all.
+//    line's length takes every lane there: one look at the top bits (a movemask, or a maximum
+//    across the lanes) finds them all.
 // 4. Conversion. Lanes are joined in pairs, pairs in fours, fours in eights and eights in
 //    sixteens by the shape's weights (Lemire's SWAR conversion, from fast_float and simdjson):
 //    here the pairs 01, 02 and 34, the fours 1 and 234 ("_234" weighs its pairs 100 and 1),
