@@ -33,9 +33,13 @@ MaybeFailure read_integers(InputStream& input, std::span<std::int64_t> values) {
   // it lies, and the stream learns how far the lines went only when another reader needs it.
   const char* next = input.buffered_begin();
   // Unrolled for a turn's eight lines: each line's steps then stand on their own, with no
-  // count to keep and no loop exit for the processor to guess.
+  // count to keep and no loop exit for the processor to guess. The lines left are counted
+  // down, not passed by pointer: where the count is not known, as when clang's ThinLTO keeps
+  // this out of the turn loop, clang then tests each step's exit against a constant instead of
+  // an end kept on the stack (1,071 instructions a turn down to 1,050; g++ unchanged).
 #pragma GCC unroll 8
-  for (std::int64_t& value : values) {
+  for (std::span<std::int64_t> rest = values; !rest.empty(); rest = rest.subspan(1)) {
+    std::int64_t& value = rest.front();
     const FastLine line = take_common_line(next);
     if (line.next != nullptr) [[likely]] {
       value = line.value;
