@@ -16,8 +16,10 @@ static_assert(InputStream::readable_before_begin >= fast_path_reads_before_first
 namespace {
 
 // A line that the fast path left: judged by the definition, from its buffered bytes on and
-// then as it arrives, in pieces.
-MaybeFailure read_by_definition(InputStream& input, std::int64_t& value) {
+// then as it arrives, in pieces. Kept out of line: inlined into each of the eight unrolled
+// lines, this rare path costs g++ 8 instructions a turn on common input (837 instead of 829
+// on 4-digit lines) and 1.0 more mispredicts a turn on hard lines, for 32 fewer instructions.
+[[gnu::noinline]] MaybeFailure read_by_definition(InputStream& input, std::int64_t& value) {
   IntegerParser parser;
   if (const MaybeFailure failure = input.read_line(parser)) return failure;
   const std::optional<std::int64_t> parsed = parser.finish();
