@@ -67,9 +67,13 @@ FastLine take_common_line(const char* first) {
   // has a digit there, or is shorter.
   const Row& row = rows[row_index(length - sign, prefixed, end[-4] == '_')];
   const Tail tail = read_tail(end, row);
+  // Worked out before the test, which then only passes it on: worked out after it, it has clang
+  // compare the first byte with "-" once more, and a turn takes 1,050 instructions with clang
+  // and 846 with g++ instead of 994 and 837.
+  const std::int64_t value = integer_syntax::value_in_range(sign == 1, tail.magnitude);
   // The test is the same for every common line, so its jumps are always guessed right.
   if (tail.rejected | (tail.magnitude - sign > row.largest)) return {0, nullptr};
-  return {integer_syntax::value_in_range(sign == 1, tail.magnitude), first + length + 1};
+  return {value, first + length + 1};
 }
 
 }  // namespace stream
