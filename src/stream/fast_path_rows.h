@@ -51,6 +51,14 @@ struct alignas(256) Row {
   std::uint64_t largest;                       // of the magnitude less the sign
 };
 
+// A row is found by a shift, and the vector steps load its lane fields sixteen bytes at a time
+// with aligned loads.
+static_assert(sizeof(Row) == 256);
+static_assert(offsetof(Row, taken_off) % 16 == 0 && offsetof(Row, kept) % 16 == 0 &&
+              offsetof(Row, bias) % 16 == 0 && offsetof(Row, pair_join) % 16 == 0 &&
+              offsetof(Row, pair_weights) % 16 == 0 && offsetof(Row, four_weights) % 16 == 0 &&
+              offsetof(Row, eight_weight) % 16 == 0);
+
 // The weights keep every join exact: a decimal pair is at most 99, a hexadecimal one 255, and
 // so fits its lane's high byte; a four is at most 9,999 (999 for "_ddd", whose pairs weigh 100
 // and 1 as well), an eight 99,999,999, within 16 and 32 bits; the largest bodies keep the
