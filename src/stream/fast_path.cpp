@@ -59,9 +59,9 @@ FastLine take_common_line(const char* first) {
   const unsigned length = line_length(line);
   // 1 for a "-", a number to count in the length and take off the magnitude.
   const std::size_t sign = line[0] == '-';
-  // The two bytes after the sign, the first lowest; bit 5 cleared makes "0x" and "0X" one.
+  // The two bytes after the sign, the first lowest; bit 5 set makes "0X" and "0x" one.
   const auto after_sign = load_little_endian<std::uint16_t>(line + sign);
-  const bool prefixed = (after_sign & 0xDFFF) == ('0' | 'X' << 8);
+  const bool prefixed = (after_sign | 0x2000) == ('0' | 'x' << 8);
   const unsigned char* const end = line + length;
   // A grouped line's last underscore stands four bytes back from the line feed; a plain one
   // has a digit there, or is shorter.
