@@ -16,15 +16,23 @@ namespace stream {
 
 namespace {
 
-// The count of digits of a magnitude, 1 to 20. A number of bit width w has w * log10(2) digits
-// or one more, rounded down; 1233 / 4096 = 0.301025 is just below log10(2) = 0.301030, close
-// enough that the estimate stays the count or one less for every width up to 64, and one
-// comparison with a power of ten tells which (the integer log10 of Sean Anderson's "Bit
-// Twiddling Hacks"). Example: 999 has width 10, 10 * 1233 >> 12 = 3, and 999 < 10^3: 3 digits.
-unsigned digit_count(std::uint64_t magnitude) {
-  const std::uint64_t at_least_one = magnitude | 1;
-  const auto estimate = static_cast<unsigned>(std::bit_width(at_least_one) * 1233 >> 12);
-  return estimate + (at_least_one >= powers_of_ten[estimate]);
+// The fewest digits a number has whose highest set bit is bit b: those of 2^b, the least such
+// number. The most, 2^(b + 1) - 1, is below 2 * 2^b, so it has at most one digit more, which one
+// comparison with the next power of ten tells (fmt's count_digits, from Bit Twiddling Hacks).
+// Example: bit 9 is the highest of 512 to 1023, which have 3 digits, or 4 from 10^3 on.
+constexpr std::array<std::uint8_t, 64> fewest_digits = [] {
+  std::array<std::uint8_t, 64> digits{};
+  for (unsigned bit = 0; bit < digits.size(); ++bit) {
+    for (std::uint64_t least = std::uint64_t{1} << bit; least != 0; least /= 10) ++digits[bit];
+  }
+  return digits;
+}();
+
+// The count of digits of a number, 1 to 20.
+std::size_t digit_count(std::uint64_t number) {
+  const std::uint64_t at_least_one = number | 1;
+  const std::size_t fewest = fewest_digits[static_cast<unsigned>(std::bit_width(at_least_one) - 1)];
+  return fewest + (at_least_one >= powers_of_ten[fewest]);
 }
 
 // Division by 100 and by 10 as a multiplication and a shift, by the rounded-up reciprocal:
@@ -101,6 +109,13 @@ constexpr std::array<std::uint32_t, 1000> three_digits = [] {
   return texts;
 }();
 
+// For each count of digits from 1 to 19, 10 to the number of digits it lacks of 19.
+constexpr std::array<std::uint64_t, 20> scale_to_19_digits = [] {
+  std::array<std::uint64_t, 20> scales{};
+  for (std::size_t count = 1; count < scales.size(); ++count) scales[count] = powers_of_ten[19 - count];
+  return scales;
+}();
+
 }  // namespace
 
 DecimalText::DecimalText(std::int64_t value) {
@@ -108,14 +123,13 @@ DecimalText::DecimalText(std::int64_t value) {
   // exact: with `sign` all ones, x ^ sign is ~x, and ~x + 1 is -x. No branch on the sign.
   const auto bits = static_cast<std::uint64_t>(value);
   const std::uint64_t negative = bits >> 63;
-  const std::uint64_t sign = 0 - negative;
-  const std::uint64_t magnitude = (bits ^ sign) + negative;
+  const std::uint64_t magnitude = value < 0 ? 0 - bits : bits;
   // A magnitude has at most 19 digits, as 2^63 < 10^19. Scaled by 10 to the number of digits
   // it lacks, it has 19 with its own first, and stays below 10^19 < 2^64; all 19 are put, and
   // the line feed covers the first of the zeros that follow the text, so that no branch depends
   // on the number's length. Example: 42 has 2 digits; 42 * 10^17 puts "4200000000000000000".
-  const unsigned count = digit_count(magnitude);
-  const std::uint64_t scaled = magnitude * powers_of_ten[19 - count];
+  const std::size_t count = digit_count(magnitude);
+  const std::uint64_t scaled = magnitude * scale_to_19_digits[count];
   char* const text = tail_.text();
   text[0] = '-';  // the first digit's place, where the number is not negative
   char* const digits = text + negative;
