@@ -136,8 +136,9 @@ DecimalText::DecimalText(std::int64_t value) {
   // Three digits, then sixteen over the word's fourth byte.
   store_little_endian(digits, three_digits[scaled / ten_to_the_16]);
   put_sixteen_digits(digits + 3, scaled % ten_to_the_16);
-  size_ = negative + count;
-  text[size_] = '\n';
+  const std::size_t size = negative + count;
+  text[size] = '\n';
+  size_ = size;
 }
 
 }  // namespace stream
