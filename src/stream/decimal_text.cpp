@@ -67,7 +67,10 @@ void put_sixteen_digits(char* out, std::uint64_t value) {
   const __m128i fours = _mm_or_si128(high_fours, _mm_slli_epi64(low_fours, 32));
   const __m128i high_pairs = _mm_srli_epi16(
       _mm_mulhi_epu16(fours, _mm_set1_epi16(reciprocal_of_100)), reciprocal_of_100_shift - 16);
-  const __m128i low_pairs = _mm_sub_epi16(fours, _mm_mullo_epi16(high_pairs, _mm_set1_epi16(100)));
+  // Each four, and so its high pair, lies in the low half of a 32-bit lane, the high half zero:
+  // 100 is needed there alone. One that is not the same in every lane keeps gcc from making
+  // the product a chain of shifts and adds instead of one pmullw.
+  const __m128i low_pairs = _mm_sub_epi16(fours, _mm_mullo_epi16(high_pairs, _mm_set1_epi32(100)));
   const __m128i pairs = _mm_or_si128(high_pairs, _mm_slli_epi32(low_pairs, 16));
   const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(pairs, _mm_set1_epi16(reciprocal_of_10)),
                                       reciprocal_of_10_shift);
