@@ -1,5 +1,6 @@
 #include "decimal_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -102,12 +103,13 @@ void put_sixteen_digits(char* out, std::uint64_t value) {
 
 #endif
 
-// The three digits of every number below 1000, leading zeros and all, as the lowest three bytes
-// of a word, the first digit lowest.
-constexpr std::array<std::uint32_t, 1000> three_digits = [] {
-  std::array<std::uint32_t, 1000> texts{};
-  for (std::uint32_t value = 0; value < texts.size(); ++value) {
-    texts[value] = ('0' + value / 100) | ('0' + value / 10 % 10) << 8 | ('0' + value % 10) << 16;
+// The three digits of every number below 1000, leading zeros and all, and a spare byte that
+// makes each a word.
+constexpr std::array<std::array<char, 4>, 1000> three_digits = [] {
+  std::array<std::array<char, 4>, 1000> texts{};
+  for (std::size_t value = 0; value < texts.size(); ++value) {
+    texts[value] = {static_cast<char>('0' + value / 100), static_cast<char>('0' + value / 10 % 10),
+                    static_cast<char>('0' + value % 10), '0'};
   }
   return texts;
 }();
@@ -123,8 +125,7 @@ constexpr std::array<std::uint64_t, 20> scale_to_19_digits = [] {
 }  // namespace
 
 DecimalText::DecimalText(std::int64_t value) {
-  // The magnitude by unsigned negation where negative, which keeps the most negative value
-  // exact: with `sign` all ones, x ^ sign is ~x, and ~x + 1 is -x. No branch on the sign.
+  // Unsigned negation keeps the most negative value exact; the choice is a conditional move.
   const auto bits = static_cast<std::uint64_t>(value);
   const std::uint64_t negative = bits >> 63;
   const std::uint64_t magnitude = value < 0 ? 0 - bits : bits;
@@ -137,8 +138,11 @@ DecimalText::DecimalText(std::int64_t value) {
   char* const text = tail_.text();
   text[0] = '-';  // the first digit's place, where the number is not negative
   char* const digits = text + negative;
-  // Three digits, then sixteen over the word's fourth byte.
-  store_little_endian(digits, three_digits[scaled / ten_to_the_16]);
+  // Three digits, then sixteen over the word's spare byte. The word is copied, not memcpy'd:
+  // with _FORTIFY_SOURCE, clang checks a memcpy to a place that varies with the sign by a call
+  // to the C library's __memcpy_chk.
+  const std::array<char, 4>& leading = three_digits[scaled / ten_to_the_16];
+  std::copy(leading.begin(), leading.end(), digits);
   put_sixteen_digits(digits + 3, scaled % ten_to_the_16);
   const std::size_t size = negative + count;
   text[size] = '\n';
