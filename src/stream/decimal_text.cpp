@@ -19,7 +19,7 @@ namespace {
 
 // The fewest digits a number has whose highest set bit is bit b: those of 2^b, the least such
 // number. The most, 2^(b + 1) - 1, is below 2 * 2^b, so it has at most one digit more, which one
-// comparison with the next power of ten tells (fmt's count_digits, from Bit Twiddling Hacks).
+// comparison with the next power of ten tells (as fmt's count_digits does).
 // Example: bit 9 is the highest of 512 to 1023, which have 3 digits, or 4 from 10^3 on.
 constexpr std::array<std::uint8_t, 64> fewest_digits = [] {
   std::array<std::uint8_t, 64> digits{};
