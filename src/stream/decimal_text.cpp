@@ -117,8 +117,9 @@ constexpr std::array<std::array<char, 4>, 1000> three_digits = [] {
 // For each count of digits from 1 to 19, 10 to the number of digits it lacks of 19.
 constexpr std::array<std::uint64_t, 20> scale_to_19_digits = [] {
   std::array<std::uint64_t, 20> scales{};
-  for (std::size_t count = 1; count < scales.size(); ++count)
+  for (std::size_t count = 1; count < scales.size(); ++count) {
     scales[count] = powers_of_ten[19 - count];
+  }
   return scales;
 }();
 
