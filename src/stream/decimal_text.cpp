@@ -32,7 +32,8 @@ constexpr std::array<std::uint8_t, 64> fewest_digits = [] {
 // The count of digits of a number, 1 to 20.
 std::size_t digit_count(std::uint64_t number) {
   const std::uint64_t at_least_one = number | 1;
-  const std::size_t fewest = fewest_digits[static_cast<unsigned>(std::bit_width(at_least_one) - 1)];
+  const auto highest_bit = static_cast<unsigned>(std::bit_width(at_least_one) - 1);
+  const std::size_t fewest = fewest_digits[highest_bit];
   return fewest + (at_least_one >= powers_of_ten[fewest]);
 }
 
