@@ -39,7 +39,7 @@ std::string to_chars_line(std::int64_t value) {
   return std::string(text, result.ptr) + "\n";
 }
 
-// Every digit count and the edges between them, where the count and the eight-digit steps turn.
+// Every digit count, both signs, and the edges between the counts, where the count turns.
 TEST(DecimalTextTest, AgreesWithToCharsAroundEveryPowerOfTen) {
   std::uint64_t power = 1;
   for (int exponent = 0; exponent <= 18; ++exponent, power *= 10) {

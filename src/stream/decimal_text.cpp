@@ -1,5 +1,6 @@
 #include "decimal_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -18,15 +19,24 @@ namespace stream {
 
 namespace {
 
-// 1 to 8 digits for a magnitude below 10^8. A number of bit width w has w * log10(2) digits or
-// one more, rounded down; 1233 / 4096 = 0.301025 is just below log10(2) = 0.301030, close
-// enough that the estimate stays the count or one less for every width up to 64, and one
-// comparison with a power of ten tells which (the integer log10 of Sean Anderson's "Bit
-// Twiddling Hacks"). Example: 999 has width 10, 10 * 1233 >> 12 = 3, and 999 < 10^3: 3 digits.
-unsigned digit_count(std::uint32_t magnitude) {
-  const std::uint32_t at_least_one = magnitude | 1;
-  const auto estimate = static_cast<unsigned>(std::bit_width(at_least_one) * 1233 >> 12);
-  return estimate + (at_least_one >= powers_of_ten[estimate]);
+// The fewest digits a number has whose highest set bit is bit b: those of 2^b, the least such
+// number. The most, 2^(b + 1) - 1, is below 2 * 2^b, so it has at most one digit more, which one
+// comparison with the next power of ten tells (as fmt's count_digits does).
+// Example: bit 9 is the highest of 512 to 1023, which have 3 digits, or 4 from 10^3 on.
+constexpr std::array<std::uint8_t, 64> fewest_digits = [] {
+  std::array<std::uint8_t, 64> digits{};
+  for (unsigned bit = 0; bit < digits.size(); ++bit) {
+    for (std::uint64_t least = std::uint64_t{1} << bit; least != 0; least /= 10) ++digits[bit];
+  }
+  return digits;
+}();
+
+// The count of digits of a number, 1 to 20.
+std::size_t digit_count(std::uint64_t number) {
+  const std::uint64_t at_least_one = number | 1;
+  const auto highest_bit = static_cast<unsigned>(std::bit_width(at_least_one) - 1);
+  const std::size_t fewest = fewest_digits[highest_bit];
+  return fewest + (at_least_one >= powers_of_ten[fewest]);
 }
 
 // Division by 100 and by 10 as a multiplication and a shift, by the rounded-up reciprocal:
@@ -42,28 +52,6 @@ constexpr std::uint32_t reciprocal_of_100 = 5243;
 constexpr unsigned reciprocal_of_100_shift = 19;
 constexpr std::uint32_t reciprocal_of_10 = 103;
 constexpr unsigned reciprocal_of_10_shift = 10;
-
-// The eight digits of a number below 10^8, leading zeros and all, as eight bytes of a word,
-// the first digit lowest: the halves, quarters and single digits are split off in all lanes
-// at once by multiplying with reciprocals (Paul Khuong's SWAR conversion).
-std::uint64_t eight_digits(std::uint32_t value) {
-  const std::uint64_t halves = (value / 10000) | (std::uint64_t{value % 10000} << 32);
-  const std::uint64_t high_pairs =
-      ((halves * reciprocal_of_100) >> reciprocal_of_100_shift) & 0x0000007F0000007F;
-  const std::uint64_t pairs = high_pairs | ((halves - high_pairs * 100) << 16);
-  const std::uint64_t tens =
-      ((pairs * reciprocal_of_10) >> reciprocal_of_10_shift) & 0x000F000F000F000F;
-  const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
-  return digits + 0x3030303030303030;  // "0" is 0x30
-}
-
-// The same for the four digits of a number below 10^4, in a 32-bit word.
-std::uint32_t four_digits(std::uint32_t value) {
-  const std::uint32_t high_pair = (value * reciprocal_of_100) >> reciprocal_of_100_shift;
-  const std::uint32_t pairs = high_pair | ((value - high_pair * 100) << 16);
-  const std::uint32_t tens = ((pairs * reciprocal_of_10) >> reciprocal_of_10_shift) & 0x000F000F;
-  return (tens | ((pairs - tens * 10) << 8)) + 0x30303030;
-}
 
 constexpr std::uint64_t ten_to_the_8 = 100000000;
 constexpr std::uint64_t ten_to_the_16 = ten_to_the_8 * ten_to_the_8;
@@ -83,7 +71,10 @@ void put_sixteen_digits(char* out, std::uint64_t value) {
   const __m128i fours = _mm_or_si128(high_fours, _mm_slli_epi64(low_fours, 32));
   const __m128i high_pairs = _mm_srli_epi16(
       _mm_mulhi_epu16(fours, _mm_set1_epi16(reciprocal_of_100)), reciprocal_of_100_shift - 16);
-  const __m128i low_pairs = _mm_sub_epi16(fours, _mm_mullo_epi16(high_pairs, _mm_set1_epi16(100)));
+  // Each four, and so its high pair, lies in the low half of a 32-bit lane, the high half zero:
+  // 100 is needed there alone. One that is not the same in every lane keeps gcc from making
+  // the product a chain of shifts and adds instead of one pmullw.
+  const __m128i low_pairs = _mm_sub_epi16(fours, _mm_mullo_epi16(high_pairs, _mm_set1_epi32(100)));
   const __m128i pairs = _mm_or_si128(high_pairs, _mm_slli_epi32(low_pairs, 16));
   const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(pairs, _mm_set1_epi16(reciprocal_of_10)),
                                       reciprocal_of_10_shift);
@@ -115,6 +106,20 @@ void put_sixteen_digits(char* out, std::uint64_t value) {
 
 #else
 
+// The eight digits of a number below 10^8, leading zeros and all, as eight bytes of a word,
+// the first digit lowest: the halves, quarters and single digits are split off in all lanes
+// at once by multiplying with reciprocals (Paul Khuong's SWAR conversion).
+std::uint64_t eight_digits(std::uint32_t value) {
+  const std::uint64_t halves = (value / 10000) | (std::uint64_t{value % 10000} << 32);
+  const std::uint64_t high_pairs =
+      ((halves * reciprocal_of_100) >> reciprocal_of_100_shift) & 0x0000007F0000007F;
+  const std::uint64_t pairs = high_pairs | ((halves - high_pairs * 100) << 16);
+  const std::uint64_t tens =
+      ((pairs * reciprocal_of_10) >> reciprocal_of_10_shift) & 0x000F000F000F000F;
+  const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
+  return digits + 0x3030303030303030;  // "0" is 0x30
+}
+
 void put_sixteen_digits(char* out, std::uint64_t value) {
   store_little_endian(out, eight_digits(static_cast<std::uint32_t>(value / ten_to_the_8)));
   store_little_endian(out + 8, eight_digits(static_cast<std::uint32_t>(value % ten_to_the_8)));
@@ -122,62 +127,51 @@ void put_sixteen_digits(char* out, std::uint64_t value) {
 
 #endif
 
-// The text of every number below 1000, as a word: its 1 to 3 digits from the lowest byte on,
-// and their count in the highest. A 17- to 19-digit magnitude, below 2^63 < 10^19, has 1 to 3
-// digits before its last sixteen, which this puts with one load where a conversion would take
-// two dozen instructions.
-constexpr std::array<std::uint32_t, 1000> short_texts = [] {
-  std::array<std::uint32_t, 1000> texts{};
-  for (std::uint32_t value = 0; value < texts.size(); ++value) {
-    const std::uint32_t count = 1 + (value >= 10) + (value >= 100);
-    std::uint32_t digits = 0;
-    for (std::uint32_t rest = value, place = count; place-- > 0; rest /= 10) {
-      digits |= ('0' + rest % 10) << (8 * place);
-    }
-    texts[value] = digits | count << 24;
+// The three digits of every number below 1000, leading zeros and all, and a spare byte that
+// makes each a word.
+constexpr std::array<std::array<char, 4>, 1000> three_digits = [] {
+  std::array<std::array<char, 4>, 1000> texts{};
+  for (std::size_t value = 0; value < texts.size(); ++value) {
+    texts[value] = {static_cast<char>('0' + value / 100), static_cast<char>('0' + value / 10 % 10),
+                    static_cast<char>('0' + value % 10), '0'};
   }
   return texts;
 }();
 
-// Puts the digits of a number below 10^8 without leading zeros; returns the end of them. Most
-// numbers have at most four digits, which take one 32-bit word. Inlined at each of its three
-// uses, where a call costs more than the work.
-[[gnu::always_inline]] inline char* put_leading_digits(char* out, std::uint32_t value) {
-  const unsigned count = digit_count(value);
-  if (count <= 4) {
-    store_little_endian(out, four_digits(value) >> (8 * (4 - count)));
-  } else {
-    store_little_endian(out, eight_digits(value) >> (8 * (8 - count)));
+// For each count of digits from 1 to 19, 10 to the number of digits it lacks of 19.
+constexpr std::array<std::uint64_t, 20> scale_to_19_digits = [] {
+  std::array<std::uint64_t, 20> scales{};
+  for (std::size_t count = 1; count < scales.size(); ++count) {
+    scales[count] = powers_of_ten[19 - count];
   }
-  return out + count;
-}
+  return scales;
+}();
 
 }  // namespace
 
 DecimalText::DecimalText(std::int64_t value) {
-  // Unsigned negation keeps the most negative value exact.
-  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+  // Unsigned negation keeps the most negative value exact; the choice is a conditional move.
+  const auto bits = static_cast<std::uint64_t>(value);
+  const std::uint64_t negative = bits >> 63;
+  const std::uint64_t magnitude = value < 0 ? 0 - bits : bits;
+  // A magnitude has at most 19 digits, as 2^63 < 10^19. Scaled by 10 to the number of digits
+  // it lacks, it has 19 with its own first, and stays below 10^19 < 2^64; all 19 are put, and
+  // the line feed covers the first of the zeros that follow the text, so that no branch depends
+  // on the number's length. Example: 42 has 2 digits; 42 * 10^17 puts "4200000000000000000".
+  const std::size_t count = digit_count(magnitude);
+  const std::uint64_t scaled = magnitude * scale_to_19_digits[count];
   char* const text = tail_.text();
-  char* out = text;
-  if (value < 0) *out++ = '-';
-  // Up to 19 digits: at most 3, then 16, or 8 and 8. Every word put stays inside the room; what
-  // it puts past the text is not counted by the size, and the line feed covers its first byte.
-  if (magnitude < ten_to_the_8) {
-    out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude));
-  } else if (magnitude < ten_to_the_16) {
-    out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude / ten_to_the_8));
-    store_little_endian(out, eight_digits(static_cast<std::uint32_t>(magnitude % ten_to_the_8)));
-    out += 8;
-  } else {
-    // The count, in the highest byte, lands where the sixteen digits go.
-    const std::uint32_t leading = short_texts[magnitude / ten_to_the_16];
-    store_little_endian(out, leading);
-    out += leading >> 24;
-    put_sixteen_digits(out, magnitude % ten_to_the_16);
-    out += 16;
-  }
-  *out = '\n';
-  size_ = static_cast<std::size_t>(out - text);
+  text[0] = '-';  // the first digit's place, where the number is not negative
+  char* const digits = text + negative;
+  // Three digits, then sixteen over the word's spare byte. The word is copied, not memcpy'd:
+  // with _FORTIFY_SOURCE, clang checks a memcpy to a place that varies with the sign by a call
+  // to the C library's __memcpy_chk.
+  const std::array<char, 4>& leading = three_digits[scaled / ten_to_the_16];
+  std::copy(leading.begin(), leading.end(), digits);
+  put_sixteen_digits(digits + 3, scaled % ten_to_the_16);
+  const std::size_t size = negative + count;
+  text[size] = '\n';
+  size_ = size;
 }
 
 }  // namespace stream
