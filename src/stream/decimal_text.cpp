@@ -76,9 +76,14 @@ void put_sixteen_digits(char* out, std::uint64_t value) {
   // the product a chain of shifts and adds instead of one pmullw.
   const __m128i low_pairs = _mm_sub_epi16(fours, _mm_mullo_epi16(high_pairs, _mm_set1_epi32(100)));
   const __m128i pairs = _mm_or_si128(high_pairs, _mm_slli_epi32(low_pairs, 16));
-  const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(pairs, _mm_set1_epi16(reciprocal_of_10)),
-                                      reciprocal_of_10_shift);
-  const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+  // A pair p = 10t + u times 103 is 1024t + f, with f = 6t + 103u at most 981: the tens are
+  // its top six bits, and the ones are 10f >> 10, which the fraction's bits moved to the top of
+  // the lane give as their high half times 10, exactly, as 60t + 6u < 1024. Example: 99 * 103 =
+  // 9 * 1024 + 981, and 9810 >> 10 = 9. No product by 10 is left for gcc to make shifts of.
+  const __m128i scaled = _mm_mullo_epi16(pairs, _mm_set1_epi16(reciprocal_of_10));
+  const __m128i tens = _mm_srli_epi16(scaled, reciprocal_of_10_shift);
+  const __m128i ones =
+      _mm_mulhi_epu16(_mm_slli_epi16(scaled, 16 - reciprocal_of_10_shift), _mm_set1_epi16(10));
   const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
 }
