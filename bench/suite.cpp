@@ -1,8 +1,9 @@
 // Measures a player program against the I/O floor, side by side in one run, and prints one
 // row per figure. Usage:
-//   suite PLAYER FLOOR [OTHER]
-//     every figure of PLAYER and of FLOOR, and of OTHER beside them if given (a build of
-//     another revision, say), each program taking its run in turn;
+//   suite PLAYER FLOOR PORTABLE [OTHER]
+//     every figure of PLAYER, of FLOOR and of PORTABLE (the player built with the vector steps'
+//     plain C++ version), and of OTHER beside them if given (a build of another revision, say),
+//     each program taking its run in turn;
 //   suite --written FLOOR PLAYER C_STDIO IOSTREAMS [PYTHON SCRIPT]
 //     batches of the realistic mix in the floor, the player and the players a user would write
 //     (the Python one is SCRIPT run by the interpreter PYTHON);
@@ -278,8 +279,9 @@ double run_game(const std::string& program, const std::string& input) {
   return elapsed;
 }
 
-// The programs of the table in the order each round runs them: the player, the floor, and the
-// other player if one was given. Each figure has one value per program, in that order.
+// The programs of the table in the order each round runs them: the player, the floor, the
+// portable player, and the other player if one was given. Each figure has one value per
+// program, in that order.
 using Programs = std::vector<std::string>;
 using Figure = std::vector<double>;
 
@@ -331,11 +333,14 @@ Figure each_program(const Programs& programs, auto measure) {
   return values;
 }
 
-// A ratio is a program's cost over the floor's.
+// The floor's figure comes second, each other program's with its ratio to the floor: a ratio is
+// a program's cost over the floor's.
 void row(const char* figure, const Figure& values) {
   std::printf("| %-46s | %12.1f | %12.1f | %6.3f ", figure, values[0], values[1],
               values[0] / values[1]);
-  if (values.size() > 2) std::printf("| %12.1f | %6.3f ", values[2], values[2] / values[1]);
+  for (std::size_t i = 2; i < values.size(); ++i) {
+    std::printf("| %12.1f | %6.3f ", values[i], values[i] / values[1]);
+  }
   std::printf("|\n");
 }
 
@@ -343,20 +348,23 @@ void row(const char* figure, const Figure& values) {
 void difference_row(const char* figure, const Figure& values) {
   std::printf("| %-46s | %12.0f | %12.0f | %+6.0f ", figure, values[0], values[1],
               values[0] - values[1]);
-  if (values.size() > 2) std::printf("| %12.0f | %+6.0f ", values[2], values[2] - values[1]);
+  for (std::size_t i = 2; i < values.size(); ++i) {
+    std::printf("| %12.0f | %+6.0f ", values[i], values[i] - values[1]);
+  }
   std::printf("|\n");
 }
 
 void header(const Programs& programs) {
-  std::printf("| %-46s | %12s | %12s | %6s ", "figure", "player", "floor", "ratio");
-  if (programs.size() > 2) std::printf("| %12s | %6s ", "other", "ratio");
+  constexpr std::array<const char*, 4> names{"player", "floor", "portable", "other"};
+  std::printf("| %-46s | %12s | %12s | %6s ", "figure", names[0], names[1], "ratio");
+  for (std::size_t i = 2; i < programs.size(); ++i) std::printf("| %12s | %6s ", names[i], "ratio");
   std::printf("|\n");
-  std::printf("|%s|%s|%s", std::string(48, '-').c_str(), std::string(14, '-').c_str(),
-              std::string(14, '-').c_str());
-  if (programs.size() > 2) {
-    std::printf("|%s|%s", std::string(8, '-').c_str(), std::string(14, '-').c_str());
+  std::printf("|%s|%s|%s|%s", std::string(48, '-').c_str(), std::string(14, '-').c_str(),
+              std::string(14, '-').c_str(), std::string(8, '-').c_str());
+  for (std::size_t i = 2; i < programs.size(); ++i) {
+    std::printf("|%s|%s", std::string(14, '-').c_str(), std::string(8, '-').c_str());
   }
-  std::printf("|%s|\n", std::string(8, '-').c_str());
+  std::printf("|\n");
 }
 
 // Every figure of the programs, side by side.
@@ -449,7 +457,7 @@ std::optional<Mix> mix_asked(int argc, char** argv) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: suite PLAYER FLOOR [OTHER]\n"
+               "usage: suite PLAYER FLOOR PORTABLE [OTHER]\n"
                "       suite --written FLOOR PLAYER C_STDIO IOSTREAMS [PYTHON SCRIPT]\n"
                "       suite --turns N [--mix 4-digit|small|realistic|full-range|hard]\n");
   return 2;
@@ -479,7 +487,7 @@ int main(int argc, char** argv) {
     compare_written(names, programs);
     return 0;
   }
-  if (arguments.size() != 2 && arguments.size() != 3) return usage();
+  if (arguments.size() != 3 && arguments.size() != 4) return usage();
   compare(arguments);
   return 0;
 }
