@@ -30,12 +30,13 @@ inline Word row_word(const std::array<std::uint8_t, window>& lanes, std::size_t 
   return load_word(lanes.data() + word * word_lanes);
 }
 
-// The top bit of each lane that holds a line feed, by the classic zero-byte test. A lane above
-// a line feed may be marked too, by its borrow, but never one below, so the lowest mark is
-// exact.
+// The top bit of each lane that holds a line feed, by the classic zero-byte test on the word
+// with its line feeds made 0: a lane less 1 borrows only from 0. A lane above a line feed may
+// be marked too, by its borrow, but never one below, so the lowest mark is exact. The test is
+// written on the complement, whose lanes less 1 are 0xFE less the lane.
 inline Word line_feed_marks(Word bytes) {
-  const Word zero_at_line_feed = bytes ^ each_lane('\n');
-  return (zero_at_line_feed - each_lane(1)) & ~zero_at_line_feed & top_bits;
+  const Word not_line_feed = bytes ^ ~each_lane('\n');
+  return (each_lane(0xFE) - not_line_feed) & not_line_feed & top_bits;
 }
 
 // Lane i's top bit, bit 8i + 7, times 2^(49 - 7i) lands at bit 56 + i. Times 2^(49 - 7j) for
