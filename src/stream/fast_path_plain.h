@@ -71,10 +71,11 @@ inline Word lane_values(Word bytes, const Row& row, std::size_t word) {
 
 // A word's values with its letters read, and what the check sees below them (below 0 is 128 or
 // more). `letter_ones` has 1 in each lane on hexadecimal rows, 0 on the others. A digit is 0 to
-// 9; every other lane, the letters among them, has 10 or more, whose top bit 0x76 sets up to
-// 0x89 (from 0x8A the lane's own top bit finds it, and it carries). With bit 5 set ("a" becomes
-// "A"), "A" to "F" are 0x71 to 0x76: less 0x71 they are 0 to 5, every other lane of 10 or more
-// is below 0 or above 5, and the values are 10 more, so that the bias for 15 finds those above.
+// 9, and every other lane, a letter's among them, 10 or more: 0x76 more sets the top bit of
+// those up to 0x89 (from 0x8A the lane's own top bit finds it, and it carries). Those lanes
+// with bit 5 cleared ("a" becomes "A") are from 0x51 to 0x56 for "A" to "F" and no others, as
+// no digit has bit 5: less 0x51 they are 0 to 5, every other such lane is below 0 or above 5,
+// and the values are 10 more, so that the bias for 15 finds those above.
 struct Letters {
   Word values;
   Word below_least;
@@ -82,7 +83,7 @@ struct Letters {
 
 inline Letters with_letters(Word values, Word letter_ones) {
   const Word letters = (values + each_lane(0x76)) >> 7 & letter_ones;
-  const Word from_a = (values | letters << 5) - letters * 0x71;
+  const Word from_a = (values & ~(letter_ones << 5)) - letters * 0x51;
   return {from_a + letters * 10, from_a};
 }
 
@@ -119,39 +120,48 @@ inline Word eight_of(Word values, const Joins& joins) {
   return fours * joins.eight >> 32;
 }
 
-// A taken row's body is at most 25 lanes, so of the first word only the last lane is kept: the
-// first word's eight is that lane's value.
-constexpr bool first_word_keeps_last_lane_only() {
+// Lane 7, the lead: a taken row's body is at most 25 lanes, so the lanes before it are never
+// kept, and a row that keeps it is grouped and has a mark in lane 8. A mark's value is 0, so
+// the lead's value there joins as the mark's group's first digit. Rows of no line's length are
+// found wrong in every lane, those from lane 7 on too.
+inline constexpr std::size_t lead = window - 25;
+
+constexpr bool lead_joins_at_mark() {
   for (const Row& row : rows) {
-    if (row.bias[0] == 128) continue;  // no line's length: the check takes nothing
-    for (std::size_t lane = 0; lane + 1 < word_lanes; ++lane) {
-      if (row.kept[lane] != 0) return false;
+    if (row.bias[0] == 128) continue;  // no line's length
+    for (std::size_t lane = 0; lane < lead; ++lane) {
+      if (row.kept[lane] != 0 || row.bias[lane] != 0) return false;
+    }
+    if (row.kept[lead] != 0 && (row.taken_off[lead + 1] != '_' || row.bias[lead + 1] != 127)) {
+      return false;
     }
   }
   return true;
 }
-static_assert(first_word_keeps_last_lane_only());
+static_assert(lead_joins_at_mark());
 
 inline Tail read_tail(const unsigned char* end, const Row& row) {
   const unsigned char* const first = end - window;
   const Joins joins = joins_of(row);
-  const Word letter_ones = row.hexadecimal & each_lane(1);
-
-  const Word first_values = lane_values(load_word(first), row, 0);
-  const Word second_values = lane_values(load_word(first + word_lanes), row, 1);
-  const Letters third = with_letters(lane_values(load_word(first + 2 * word_lanes), row, 2),
-                                     letter_ones);
-  const Letters fourth = with_letters(lane_values(load_word(first + 3 * word_lanes), row, 3),
-                                      letter_ones);
-  const Word wrong = wrong_lanes(first_values, first_values, row, 0) |
-                     wrong_lanes(second_values, second_values, row, 1) |
-                     wrong_lanes(third.values, third.below_least, row, 2) |
-                     wrong_lanes(fourth.values, fourth.below_least, row, 3);
-
   const Word eight_weight = (joins.eight >> 32) * (joins.eight >> 32);
-  const Word first_half = (first_values >> 56) * eight_weight + eight_of(second_values, joins);
-  const Word second_half = eight_of(third.values, joins) * eight_weight + eight_of(fourth.values, joins);
-  return {(wrong & top_bits) != 0, first_half * row.sixteen_weight + second_half};
+  const Word letter_ones = row.hexadecimal & each_lane(1);
+  const auto values_of = [&](std::size_t word) {
+    return lane_values(load_word(first + word * word_lanes), row, word);
+  };
+
+  // Word by word, each done before the next, so that few words are live at once. The lead's
+  // check has its top bit in bit 7, that of lane 0.
+  const Word lead_value = (first[lead] ^ row.taken_off[lead]) & row.kept[lead];
+  const Word second = values_of(1);
+  Word wrong = ((lead_value + row.bias[lead]) | lead_value) | wrong_lanes(second, second, row, 1);
+  Word magnitude = eight_of(second | lead_value, joins);
+  for (std::size_t word = 2; word < words; ++word) {
+    const Letters lanes = with_letters(values_of(word), letter_ones);
+    wrong |= wrong_lanes(lanes.values, lanes.below_least, row, word);
+    // The first sixteen weigh eight_weight^2: 10^16, or 10^12 when grouped.
+    magnitude = magnitude * eight_weight + eight_of(lanes.values, joins);
+  }
+  return {(wrong & top_bits) != 0, magnitude};
 }
 
 }  // namespace stream::fast_path_detail
