@@ -32,8 +32,8 @@ inline Word row_word(const std::array<std::uint8_t, window>& lanes, std::size_t 
 
 // The top bit of each lane that holds a line feed, by the classic zero-byte test on the word
 // with its line feeds made 0: a lane less 1 borrows only from 0. A lane above a line feed may
-// be marked too, by its borrow, but never one below, so the lowest mark is exact. The test is
-// written on the complement, whose lanes less 1 are 0xFE less the lane.
+// be marked too, by its borrow, but never one below, so the lowest mark is exact. It is written
+// on the complement c of that word, as ~c less 0x01 in each lane is 0xFE less c's lane.
 inline Word line_feed_marks(Word bytes) {
   const Word not_line_feed = bytes ^ ~each_lane('\n');
   return (each_lane(0xFE) - not_line_feed) & not_line_feed & top_bits;
@@ -63,8 +63,9 @@ inline unsigned line_length(const unsigned char* line) {
   return static_cast<unsigned>(std::countr_zero(line_feeds));
 }
 
-// The lanes' values from the row's "0", or "_" at a mark, kept in the body: a digit is 0 to 9,
-// a mark 0, and every other byte is 10 or more, as the two share the bits they clear.
+// The lanes' values from the row's "0", or "_" at a mark, kept in the body. A byte xor "0"
+// (0x30) is below 16 only from 0x30 to 0x3F, as its low four bits, so a digit is 0 to 9 and
+// every other byte 10 or more; a byte xor "_" is 0 only for "_".
 inline Word lane_values(Word bytes, const Row& row, std::size_t word) {
   return (bytes ^ row_word(row.taken_off, word)) & row_word(row.kept, word);
 }
@@ -103,8 +104,8 @@ struct Joins {
   Word eight;
 };
 
-// The pair and four weights a hexadecimal row gives no decimal reading here read its digits,
-// 16^2 and 16^4: the decimal sum is then the hexadecimal magnitude too.
+// A hexadecimal row weighs its decimal joins 0; here its pairs weigh 16^2, as b^2 is, and its
+// fours 16^4, so that the same joins give its magnitude.
 inline Joins joins_of(const Row& row) {
   const Word pair = row.pair_join[0];
   const Word four = static_cast<std::uint16_t>(row.four_weights[0]) + (row.hexadecimal & 0x10000);
@@ -149,8 +150,7 @@ inline Tail read_tail(const unsigned char* end, const Row& row) {
     return lane_values(load_word(first + word * word_lanes), row, word);
   };
 
-  // Word by word, each done before the next, so that few words are live at once. The lead's
-  // check has its top bit in bit 7, that of lane 0.
+  // The lead's check has its top bit in bit 7, that of lane 0.
   const Word lead_value = (first[lead] ^ row.taken_off[lead]) & row.kept[lead];
   const Word second = values_of(1);
   Word wrong = ((lead_value + row.bias[lead]) | lead_value) | wrong_lanes(second, second, row, 1);
