@@ -20,11 +20,15 @@ inline constexpr std::size_t word_lanes = sizeof(Word);
 inline constexpr std::size_t words = window / word_lanes;
 
 // A word with `lane` in each of its eight lanes.
-constexpr Word each_lane(std::uint8_t lane) { return lane * Word{0x0101010101010101}; }
+constexpr Word each_lane(std::uint8_t lane) {
+  return lane * Word{0x0101010101010101};
+}
 
 inline constexpr Word top_bits = each_lane(0x80);
 
-inline Word load_word(const unsigned char* bytes) { return load_little_endian<Word>(bytes); }
+inline Word load_word(const unsigned char* bytes) {
+  return load_little_endian<Word>(bytes);
+}
 
 inline Word row_word(const std::array<std::uint8_t, window>& lanes, std::size_t word) {
   return load_word(lanes.data() + word * word_lanes);
