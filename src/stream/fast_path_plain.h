@@ -78,9 +78,10 @@ inline Word lane_values(Word bytes, const Row& row, std::size_t word) {
 // more). `letter_ones` has 1 in each lane on hexadecimal rows, 0 on the others. A digit is 0 to
 // 9, and every other lane, a letter's among them, 10 or more: 0x76 more sets the top bit of
 // those up to 0x89 (from 0x8A the lane's own top bit finds it, and it carries). Those lanes
-// with bit 5 cleared ("a" becomes "A") are from 0x51 to 0x56 for "A" to "F" and no others, as
-// no digit has bit 5: less 0x51 they are 0 to 5, every other such lane is below 0 or above 5,
-// and the values are 10 more, so that the bias for 15 finds those above.
+// with bit 5 cleared, which makes a capital small, are from 0x51 to 0x56 for "a" to "f" and
+// "A" to "F" and for no other byte; no digit has bit 5. Less 0x51 they are 0 to 5, every other
+// such lane is below 0 or above 5, and the values are 10 more, so that the bias for 15 finds
+// those above.
 struct Letters {
   Word values;
   Word below_least;
