@@ -1,59 +1,172 @@
 #pragma once
 
-// The fast path's step in plain C++, for every processor.
+// The fast path's step in plain C++, for every processor: the 32 lanes as four 64-bit words of
+// eight, each loaded with its first byte lowest on either byte order, so that lane i of a word
+// is its byte i. An add or subtract spans a whole word, so a lane that overflows carries into
+// the next: every step keeps right lanes from carrying, and a wrong lane that carries is found
+// all the same, as the lowest wrong lane receives no carry from below.
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "fast_path_rows.h"
+#include "little_endian.h"
 
 namespace stream::fast_path_detail {
+
+using Word = std::uint64_t;
+inline constexpr std::size_t word_lanes = sizeof(Word);
+inline constexpr std::size_t words = window / word_lanes;
+
+// A word with `lane` in each of its eight lanes.
+constexpr Word each_lane(std::uint8_t lane) {
+  return lane * Word{0x0101010101010101};
+}
+
+inline constexpr Word top_bits = each_lane(0x80);
+
+inline Word load_word(const unsigned char* bytes) {
+  return load_little_endian<Word>(bytes);
+}
+
+inline Word row_word(const std::array<std::uint8_t, window>& lanes, std::size_t word) {
+  return load_word(lanes.data() + word * word_lanes);
+}
+
+// The top bit of each lane that holds a line feed, by the classic zero-byte test on the word
+// with its line feeds made 0: a lane less 1 borrows only from 0. A lane above a line feed may
+// be marked too, by its borrow, but never one below, so the lowest mark is exact. It is written
+// on the complement c of that word, as ~c less 0x01 in each lane is 0xFE less c's lane.
+inline Word line_feed_marks(Word bytes) {
+  const Word not_line_feed = bytes ^ ~each_lane('\n');
+  return (each_lane(0xFE) - not_line_feed) & not_line_feed & top_bits;
+}
+
+// Lane i's top bit, bit 8i + 7, times 2^(49 - 7i) lands at bit 56 + i. Times 2^(49 - 7j) for
+// another j it lands at 56 + i + 7(i - j): past bit 63 for j < i, below bit 56 for j > i, and
+// never where another lands, so nothing carries into the top byte.
+inline constexpr Word top_bits_gather = [] {
+  Word factor = 0;
+  for (unsigned lane = 0; lane < word_lanes; ++lane) factor |= Word{1} << (49 - 7 * lane);
+  return factor;
+}();
+
+// The lanes' top bits as a byte, lane i's as bit i.
+inline std::uint32_t top_bits_of(Word marks) {
+  return static_cast<std::uint32_t>(marks * top_bits_gather >> 56);
+}
 
 // The index of the first line feed among the 31 bytes from `line` on, or 31 if there is none.
 inline unsigned line_length(const unsigned char* line) {
   std::uint32_t line_feeds = 1U << 31;
-  for (unsigned i = 0; i < window; ++i) line_feeds |= std::uint32_t{line[i] == '\n'} << i;
+  for (std::size_t word = 0; word < words; ++word) {
+    line_feeds |= top_bits_of(line_feed_marks(load_word(line + word * word_lanes)))
+                  << (word * word_lanes);
+  }
   return static_cast<unsigned>(std::countr_zero(line_feeds));
 }
 
-// A lane's value as the vector version finds it: below 10 from the row's "0" or "_"; in the
-// last sixteen lanes a letter's value; and for every other byte 16 or more.
-inline unsigned lane_value(unsigned char byte, std::size_t lane, const Row& row) {
-  const unsigned offset = static_cast<unsigned char>(byte - row.taken_off[lane]);
-  if (offset < 10 || lane < half) return offset & row.kept[lane];
-  const unsigned letter = static_cast<unsigned char>((byte | 0x20) - 'a');
-  return (letter < 6 ? letter + 10 : 255) & row.kept[lane];
+// The lanes' values from the row's "0", or "_" at a mark, kept in the body. A byte xor "0"
+// (0x30) is below 16 only from 0x30 to 0x3F, as its low four bits, so a digit is 0 to 9 and
+// every other byte 10 or more; a byte xor "_" is 0 only for "_".
+inline Word lane_values(Word bytes, const Row& row, std::size_t word) {
+  return (bytes ^ row_word(row.taken_off, word)) & row_word(row.kept, word);
 }
 
+// A word's values with its letters read, and what the check sees below them (below 0 is 128 or
+// more). `letter_ones` has 1 in each lane on hexadecimal rows, 0 on the others. A digit is 0 to
+// 9, and every other lane, a letter's among them, 10 or more: 0x76 more sets the top bit of
+// those up to 0x89 (from 0x8A the lane's own top bit finds it, and it carries). Those lanes
+// with bit 5 cleared, which makes a capital small, are from 0x51 to 0x56 for "a" to "f" and
+// "A" to "F" and for no other byte; no digit has bit 5. Less 0x51 they are 0 to 5, every other
+// such lane is below 0 or above 5, and the values are 10 more, so that the bias for 15 finds
+// those above.
+struct Letters {
+  Word values;
+  Word below_least;
+};
+
+inline Letters with_letters(Word values, Word letter_ones) {
+  const Word letters = (values + each_lane(0x76)) >> 7 & letter_ones;
+  const Word from_a = (values & ~(letter_ones << 5)) - letters * 0x51;
+  return {from_a + letters * 10, from_a};
+}
+
+// The top bit of each wrong lane: the bias takes a value above the lane's largest to 128 or
+// more, and `below_least` has the top bit from 128 on. A right lane stays below 128 and so
+// carries nothing.
+inline Word wrong_lanes(Word values, Word below_least, const Row& row, std::size_t word) {
+  return (values + row_word(row.bias, word)) | below_least;
+}
+
+// The factors that join a word's lanes, from the base b and the weight of a four's first half.
+// Times 1 + b * 256, byte i gains b times byte i - 1, so byte 2j + 1 holds pair j; times
+// 1 + b^2 * 2^16 and 1 + four * 2^32 likewise for fours and the eight.
+struct Joins {
+  Word pair;
+  Word four;
+  Word eight;
+};
+
+// A hexadecimal row weighs its decimal joins 0; here its pairs weigh 16^2, as b^2 is, and its
+// fours 16^4, so that the same joins give its magnitude.
+inline Joins joins_of(const Row& row) {
+  const Word pair = row.pair_join[0];
+  const Word four = static_cast<std::uint16_t>(row.four_weights[0]) + (row.hexadecimal & 0x10000);
+  // (b * 256)^2 + 1 is 1 + b^2 * 2^16.
+  return {pair, (pair - 1) * (pair - 1) + 1, four << 32 | 1};
+}
+
+// Lemire's SWAR conversion of eight digits, from fast_float, with the row's base and weights.
+// A pair is at most 255 and a four 2^16 - 1, so no lane of a join carries into the next.
+inline Word eight_of(Word values, const Joins& joins) {
+  const Word pairs = (values * joins.pair >> 8) & 0x00FF00FF00FF00FF;
+  const Word fours = (pairs * joins.four >> 16) & 0x0000FFFF0000FFFF;
+  return fours * joins.eight >> 32;
+}
+
+// Lane 7, the lead: a taken row's body is at most 25 lanes, so the lanes before it are never
+// kept, and a row that keeps it is grouped and has a mark in lane 8. A mark's value is 0, so
+// the lead's value there joins as the mark's group's first digit. Rows of no line's length are
+// found wrong in every lane, those from lane 7 on too.
+inline constexpr std::size_t lead = window - 25;
+
+constexpr bool lead_joins_at_mark() {
+  for (const Row& row : rows) {
+    if (row.bias[0] == 128) continue;  // no line's length
+    for (std::size_t lane = 0; lane < lead; ++lane) {
+      if (row.kept[lane] != 0 || row.bias[lane] != 0) return false;
+    }
+    if (row.kept[lead] != 0 && (row.taken_off[lead + 1] != '_' || row.bias[lead + 1] != 127)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(lead_joins_at_mark());
+
 inline Tail read_tail(const unsigned char* end, const Row& row) {
-  std::array<unsigned, window> values{};
-  bool rejected = false;
-  for (std::size_t lane = 0; lane < window; ++lane) {
-    values[lane] = lane_value((end - window)[lane], lane, row);
-    rejected |= values[lane] + row.bias[lane] >= 128;
+  const unsigned char* const first = end - window;
+  const Joins joins = joins_of(row);
+  const Word eight_weight = (joins.eight >> 32) * (joins.eight >> 32);
+  const Word letter_ones = row.hexadecimal & each_lane(1);
+  const auto values_of = [&](std::size_t word) {
+    return lane_values(load_word(first + word * word_lanes), row, word);
+  };
+
+  // The lead's check has its top bit in bit 7, that of lane 0.
+  const Word lead_value = (first[lead] ^ row.taken_off[lead]) & row.kept[lead];
+  const Word second = values_of(1);
+  Word wrong = ((lead_value + row.bias[lead]) | lead_value) | wrong_lanes(second, second, row, 1);
+  Word magnitude = eight_of(second | lead_value, joins);
+  for (std::size_t word = 2; word < words; ++word) {
+    const Letters lanes = with_letters(values_of(word), letter_ones);
+    wrong |= wrong_lanes(lanes.values, lanes.below_least, row, word);
+    // The first sixteen weigh eight_weight^2: 10^16, or 10^12 when grouped.
+    magnitude = magnitude * eight_weight + eight_of(lanes.values, joins);
   }
-  std::array<std::uint64_t, window / 2> pairs{};
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    pairs[i] = static_cast<std::uint16_t>((values[2 * i] | values[2 * i + 1] << 8) *
-                                          unsigned{row.pair_join[0]}) >>
-               8;
-  }
-  std::array<std::uint64_t, 4> eights{};
-  for (std::size_t i = 0; i < eights.size(); ++i) {
-    const auto four = [&](std::size_t k) {
-      return pairs[2 * k] * static_cast<std::uint64_t>(row.pair_weights[0]) +
-             pairs[2 * k + 1] * static_cast<std::uint64_t>(row.pair_weights[1]);
-    };
-    eights[i] = four(2 * i) * static_cast<std::uint64_t>(row.four_weights[0]) +
-                four(2 * i + 1) * static_cast<std::uint64_t>(row.four_weights[1]);
-  }
-  const std::uint64_t decimal = (eights[0] * row.eight_weight[0] + eights[1]) * row.sixteen_weight +
-                                eights[2] * row.eight_weight[0] + eights[3];
-  std::uint64_t hexadecimal = 0;
-  for (std::size_t i = pairs.size() / 2; i < pairs.size(); ++i) {
-    hexadecimal = hexadecimal << 8 | pairs[i];
-  }
-  return {rejected, decimal + (hexadecimal & row.hexadecimal)};
+  return {(wrong & top_bits) != 0, magnitude};
 }
 
 }  // namespace stream::fast_path_detail
