@@ -6,25 +6,23 @@
 //
 // 1. Length. The 32 bytes from the line's first byte on are compared with the line feed at
 //    once (as simdjson finds its structural characters); the first that matches is at the
-//    line's length, 6. A "-" first is the sign, a "0x" or
-//    "0X" after it the prefix, and the rest the body, "1_234", of 5 bytes.
+//    line's length, 6. A "-" first is the sign, a "0x" or "0X" after it the prefix, and the
+//    rest the body, "1_234", of 5 bytes.
 // 2. Row. The row is found by the length after the sign, 5, by whether a prefix follows the
-//    sign, and by whether an underscore stands four bytes back from the line feed, as here:
-//    a grouped line's last mark. A prefix makes the row hexadecimal, a mark grouped, neither
+//    sign, and by whether an underscore stands four bytes back from the line feed, as here: a
+//    grouped line's last mark. A prefix makes the row hexadecimal, a mark grouped, neither
 //    plain. The row describes the 32 bytes that end at the line feed, lane by lane: here lanes
 //    27 to 31 are the body, and lane 28, every fourth one back from the line feed, a mark.
 // 3. Check. From each lane the row takes off its "0", or "_" at a mark, and keeps only the
 //    body's lanes (simdjson masks its lengths so): "-1_234" becomes 1, 0, 2, 3, 4 in lanes 27
 //    to 31 and 0 elsewhere. A digit lane is right below 10, a hexadecimal one below 16 once
 //    its letters are read, a mark only at 0. The row's bias, 127 less the largest value a lane
-//    may hold, takes every wrong lane to 128 or more in one saturating add, and a row of no
-//    line's length takes every lane there: one look at the top bits (a movemask, or a maximum
-//    across the lanes) finds them all.
+//    may hold, takes every wrong lane to 128 or more in one add, and a row of no line's length
+//    takes every lane there: one look at the lanes' top bits finds them all.
 // 4. Conversion. Lanes are joined in pairs, pairs in fours, fours in eights and eights in
 //    sixteens by the shape's weights (Lemire's SWAR conversion, from fast_float and simdjson):
 //    here the pairs 01, 02 and 34, the fours 1 and 234 ("_234" weighs its pairs 100 and 1),
-//    the eight 1 * 1000 + 234. A hexadecimal body is its pairs, a byte each, in order; its
-//    rows give the decimal joins no weight, and the other rows mask the hexadecimal reading.
+//    the eight 1 * 1000 + 234. A hexadecimal body is its pairs, a byte each, in order.
 // 5. Range. The magnitude less the sign, 1233, is within the row's limit, and read as the
 //    definition reads a magnitude: -1234. A "-" before a zero magnitude wraps to the largest
 //    number, out of every limit, and is left with the prefixed magnitude 2^63 - 1.
@@ -32,9 +30,9 @@
 //    one whose line feed is not buffered, as no line feed stands past the buffered bytes and
 //    the line is then too long. This is the one test, two jumps that common input never takes.
 //
-// Steps 1, 3 and 4 have a version for each processor, in a file of its own: sixteen lanes at a
-// time with SSE2 (fast_path_sse2.h) or NEON (fast_path_neon.h), or eight in each of four 64-bit
-// words in plain C++ (fast_path_plain.h). vector_steps.h says which one a build compiles.
+// Steps 1, 3 and 4 have a version for each processor, each in a file of its own, which
+// vector_steps.h chooses: sixteen lanes at a time in SSE2 or NEON, or eight in each of four
+// 64-bit words in plain C++.
 #include "fast_path.h"
 
 #include "integer_syntax.h"

@@ -5,9 +5,8 @@
 
 namespace stream {
 
-// How far around a line take_common_line reads: a window of 32 bytes from the line's first
-// byte on, and one of 32 bytes that ends at its line feed, so from 32 bytes before the line
-// to 32 bytes from it on.
+// How far around a line take_common_line reads: 32 bytes from its first byte on, and the 32
+// that end at its line feed, so from 32 bytes before the line to 32 bytes from it on.
 inline constexpr std::size_t fast_path_window = 32;
 inline constexpr std::size_t fast_path_reads_before_first = fast_path_window;
 inline constexpr std::size_t fast_path_reads_from_first = fast_path_window;
@@ -21,13 +20,10 @@ struct FastLine {
 
 // Takes the line at `first` if it has a common shape: an optional "-", then 1 to 19 decimal
 // digits, or "0x" or "0X" and 1 to 16 hexadecimal digits, or up to 19 decimal digits grouped by
-// threes with underscores, as in "-1_234_567". Two lines of those shapes are left all the same,
-// so that one limit serves both signs: a "-" before a zero magnitude, and the prefixed
-// magnitude 2^63 - 1 without one. Every other line is left to IntegerParser, the definition:
-// this only ever takes what IntegerParser accepts, with the value it gives. The bytes from
-// fast_path_reads_before_first before `first` to fast_path_reads_from_first from it on must be
-// readable, and every line feed among the latter must be one of the buffered input's: a line
-// whose line feed has not arrived is then left too.
+// threes with underscores, as in "-1_234_567", but for "-" before a zero magnitude and the
+// prefixed magnitude 2^63 - 1. It takes only what IntegerParser, the definition, accepts, with
+// the value it gives, and leaves every other line to it. The bytes it reads must be readable,
+// and every line feed among those from `first` on one of the buffered input's.
 FastLine take_common_line(const char* first);
 
 }  // namespace stream
