@@ -66,8 +66,8 @@ FastLine take_common_line(const char* first) {
   const Row& row = rows[row_index(length - sign, prefixed, end[-4] == '_')];
   const Tail tail = read_tail(end, row);
   // Worked out before the test, which then only passes it on: worked out after it, it has clang
-  // compare the first byte with "-" once more, and a turn takes 1,050 instructions with clang
-  // and 846 with g++ instead of 994 and 837.
+  // compare the first byte with "-" once more, and a turn of 4-digit lines takes 910
+  // instructions with clang and 855 with g++ instead of 861 and 845.
   const std::int64_t value = integer_syntax::value_in_range(sign == 1, tail.magnitude);
   // The test is the same for every common line, so its jumps are always guessed right.
   if (tail.rejected | (tail.magnitude - sign > row.largest)) return {0, nullptr};

@@ -17,8 +17,8 @@ namespace {
 
 // A line that the fast path left: judged by the definition, from its buffered bytes on and
 // then as it arrives, in pieces. Kept out of line: inlined into each of the eight unrolled
-// lines, this rare path costs g++ 8 instructions a turn on common input (837 instead of 829
-// on 4-digit lines) and 1.0 more mispredicts a turn on hard lines, for 32 fewer instructions.
+// lines, this rare path costs g++ 9 instructions a turn on common input (854 instead of 845 on
+// 4-digit lines), and on hard lines it saves 31 but costs 1.05 more mispredicts a turn.
 [[gnu::noinline]] MaybeFailure read_by_definition(InputStream& input, std::int64_t& value) {
   IntegerParser parser;
   if (const MaybeFailure failure = input.read_line(parser)) return failure;
@@ -35,13 +35,9 @@ MaybeFailure read_integers(InputStream& input, std::span<std::int64_t> values) {
   // it lies, and the stream learns how far the lines went only when another reader needs it.
   const char* next = input.buffered_begin();
   // Unrolled for a turn's eight lines: each line's steps then stand on their own, with no
-  // count to keep and no loop exit for the processor to guess. The lines left are counted
-  // down, not passed by pointer: where the count is not known, as when clang's ThinLTO keeps
-  // this out of the turn loop, clang then tests each step's exit against a constant instead of
-  // an end kept on the stack (1,071 instructions a turn down to 1,050; g++ unchanged).
+  // count to keep and no loop exit for the processor to guess.
 #pragma GCC unroll 8
-  for (std::span<std::int64_t> rest = values; !rest.empty(); rest = rest.subspan(1)) {
-    std::int64_t& value = rest.front();
+  for (std::int64_t& value : values) {
     const FastLine line = take_common_line(next);
     if (line.next != nullptr) [[likely]] {
       value = line.value;
