@@ -75,7 +75,7 @@ inline Word lane_values(Word bytes, const Row& row, std::size_t word) {
 }
 
 // A word's values with its letters read, and what the check sees below them (below 0 is 128 or
-// more). `letter_ones` has 1 in each lane on hexadecimal rows, 0 on the others. A digit is 0 to
+// more), on hexadecimal rows, and the values as they are on the others. A digit is 0 to
 // 9, and every other lane, a letter's among them, 10 or more: 0x76 more sets the top bit of
 // those up to 0x89 (from 0x8A the lane's own top bit finds it, and it carries). Those lanes
 // with bit 5 cleared, which makes a capital small, are from 0x51 to 0x56 for "a" to "f" and
@@ -87,9 +87,9 @@ struct Letters {
   Word below_least;
 };
 
-inline Letters with_letters(Word values, Word letter_ones) {
-  const Word letters = (values + each_lane(0x76)) >> 7 & letter_ones;
-  const Word from_a = (values & ~(letter_ones << 5)) - letters * 0x51;
+inline Letters with_letters(Word values, const Row& row) {
+  const Word letters = (values + each_lane(0x76)) >> 7 & row.letter_ones;
+  const Word from_a = (values & row.case_kept) - letters * 0x51;
   return {from_a + letters * 10, from_a};
 }
 
@@ -100,30 +100,13 @@ inline Word wrong_lanes(Word values, Word below_least, const Row& row, std::size
   return (values + row_word(row.bias, word)) | below_least;
 }
 
-// The factors that join a word's lanes, from the base b and the weight of a four's first half.
-// Times 1 + b * 256, byte i gains b times byte i - 1, so byte 2j + 1 holds pair j; times
-// 1 + b^2 * 2^16 and 1 + four * 2^32 likewise for fours and the eight.
-struct Joins {
-  Word pair;
-  Word four;
-  Word eight;
-};
-
-// A hexadecimal row weighs its decimal joins 0; here its pairs weigh 16^2, as b^2 is, and its
-// fours 16^4, so that the same joins give its magnitude.
-inline Joins joins_of(const Row& row) {
-  const Word pair = row.pair_join[0];
-  const Word four = static_cast<std::uint16_t>(row.four_weights[0]) + (row.hexadecimal & 0x10000);
-  // (b * 256)^2 + 1 is 1 + b^2 * 2^16.
-  return {pair, (pair - 1) * (pair - 1) + 1, four << 32 | 1};
-}
-
 // Lemire's SWAR conversion of eight digits, from fast_float, with the row's base and weights.
-// A pair is at most 255 and a four 2^16 - 1, so no lane of a join carries into the next.
-inline Word eight_of(Word values, const Joins& joins) {
-  const Word pairs = (values * joins.pair >> 8) & 0x00FF00FF00FF00FF;
-  const Word fours = (pairs * joins.four >> 16) & 0x0000FFFF0000FFFF;
-  return fours * joins.eight >> 32;
+// Times 1 + b * 2^8, byte i gains b times byte i - 1, so byte 2j + 1 holds pair j; the fours
+// and the eight likewise. A pair is at most 255 and a four 2^16 - 1, so no join carries.
+inline Word eight_of(Word values, const Row& row) {
+  const Word pairs = (values * row.pairs_join >> 8) & 0x00FF00FF00FF00FF;
+  const Word fours = (pairs * row.fours_join >> 16) & 0x0000FFFF0000FFFF;
+  return fours * row.eights_join >> 32;
 }
 
 // Lane 7, the lead: a taken row's body is at most 25 lanes, so the lanes before it are never
@@ -148,9 +131,6 @@ static_assert(lead_joins_at_mark());
 
 inline Tail read_tail(const unsigned char* end, const Row& row) {
   const unsigned char* const first = end - window;
-  const Joins joins = joins_of(row);
-  const Word eight_weight = (joins.eight >> 32) * (joins.eight >> 32);
-  const Word letter_ones = row.hexadecimal & each_lane(1);
   const auto values_of = [&](std::size_t word) {
     return lane_values(load_word(first + word * word_lanes), row, word);
   };
@@ -159,12 +139,11 @@ inline Tail read_tail(const unsigned char* end, const Row& row) {
   const Word lead_value = (first[lead] ^ row.taken_off[lead]) & row.kept[lead];
   const Word second = values_of(1);
   Word wrong = ((lead_value + row.bias[lead]) | lead_value) | wrong_lanes(second, second, row, 1);
-  Word magnitude = eight_of(second | lead_value, joins);
+  Word magnitude = eight_of(second | lead_value, row);
   for (std::size_t word = 2; word < words; ++word) {
-    const Letters lanes = with_letters(values_of(word), letter_ones);
+    const Letters lanes = with_letters(values_of(word), row);
     wrong |= wrong_lanes(lanes.values, lanes.below_least, row, word);
-    // The first sixteen weigh eight_weight^2: 10^16, or 10^12 when grouped.
-    magnitude = magnitude * eight_weight + eight_of(lanes.values, joins);
+    magnitude = magnitude * row.eights_weight + eight_of(lanes.values, row);
   }
   return {(wrong & top_bits) != 0, magnitude};
 }
