@@ -26,12 +26,8 @@ constexpr Word each_lane(std::uint8_t lane) {
 
 inline constexpr Word top_bits = each_lane(0x80);
 
-inline Word load_word(const unsigned char* bytes) {
-  return load_little_endian<Word>(bytes);
-}
-
 inline Word row_word(const std::array<std::uint8_t, window>& lanes, std::size_t word) {
-  return load_word(lanes.data() + word * word_lanes);
+  return load_little_endian<Word>(lanes.data() + word * word_lanes);
 }
 
 // The top bit of each lane that holds a line feed, by the classic zero-byte test on the word
@@ -43,26 +39,18 @@ inline Word line_feed_marks(Word bytes) {
   return (each_lane(0xFE) - not_line_feed) & not_line_feed & top_bits;
 }
 
-// Lane i's top bit, bit 8i + 7, times 2^(49 - 7i) lands at bit 56 + i. Times 2^(49 - 7j) for
-// another j it lands at 56 + i + 7(i - j): past bit 63 for j < i, below bit 56 for j > i, and
-// never where another lands, so nothing carries into the top byte.
-inline constexpr Word top_bits_gather = [] {
-  Word factor = 0;
-  for (unsigned lane = 0; lane < word_lanes; ++lane) factor |= Word{1} << (49 - 7 * lane);
-  return factor;
-}();
-
-// The lanes' top bits as a byte, lane i's as bit i.
-inline std::uint32_t top_bits_of(Word marks) {
-  return static_cast<std::uint32_t>(marks * top_bits_gather >> 56);
-}
+// Gathers the lanes' top bits into the top byte, lane i's as bit 56 + i: lane i's top bit, bit
+// 8i + 7, times 2^(49 - 7i) lands there. Times 2^(49 - 7j) for another j it lands at 56 + i +
+// 7(i - j): past bit 63 for j < i, below bit 56 for j > i, and never where another lands, so
+// nothing carries into the top byte. The sum of 2^(7j) for j from 0 to 7 is (2^56 - 1) / 127.
+inline constexpr Word top_bits_gather = ((Word{1} << 56) - 1) / 127;
 
 // The index of the first line feed among the 31 bytes from `line` on, or 31 if there is none.
 inline unsigned line_length(const unsigned char* line) {
-  std::uint32_t line_feeds = 1U << 31;
+  Word line_feeds = Word{1} << 31;
   for (std::size_t word = 0; word < words; ++word) {
-    line_feeds |= top_bits_of(line_feed_marks(load_word(line + word * word_lanes)))
-                  << (word * word_lanes);
+    const Word marks = line_feed_marks(load_little_endian<Word>(line + word * word_lanes));
+    line_feeds |= (marks * top_bits_gather >> 56) << (word * word_lanes);
   }
   return static_cast<unsigned>(std::countr_zero(line_feeds));
 }
@@ -132,7 +120,7 @@ static_assert(lead_joins_at_mark());
 inline Tail read_tail(const unsigned char* end, const Row& row) {
   const unsigned char* const first = end - window;
   const auto values_of = [&](std::size_t word) {
-    return lane_values(load_word(first + word * word_lanes), row, word);
+    return lane_values(load_little_endian<Word>(first + word * word_lanes), row, word);
   };
 
   // The lead's check has its top bit in bit 7, that of lane 0.
