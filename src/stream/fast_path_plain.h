@@ -39,11 +39,12 @@ inline Word line_feed_marks(Word bytes) {
   return (each_lane(0xFE) - not_line_feed) & not_line_feed & top_bits;
 }
 
-// Gathers the lanes' top bits into the top byte, lane i's as bit 56 + i: lane i's top bit, bit
-// 8i + 7, times 2^(49 - 7i) lands there. Times 2^(49 - 7j) for another j it lands at 56 + i +
-// 7(i - j): past bit 63 for j < i, below bit 56 for j > i, and never where another lands, so
-// nothing carries into the top byte. The sum of 2^(7j) for j from 0 to 7 is (2^56 - 1) / 127.
-inline constexpr Word top_bits_gather = ((Word{1} << 56) - 1) / 127;
+// Gathers the lanes' top bits into the top byte, lane i's as bit 56 + i: bit 8i + 7 times
+// 2^(49 - 7i) lands there, and times 2^(49 - 7j) at 56 + i + 7(i - j): past bit 63 for j < i,
+// below 56 for j > i, never where another lands, so nothing carries. Those terms sum to
+// (2^56 - 1) / 127; 2^63 takes every top bit past bit 63, and makes gcc multiply once on s390x,
+// not shift and add six times (a turn there: 1,726 instructions, not 1,919).
+inline constexpr Word top_bits_gather = ((Word{1} << 56) - 1) / 127 + (Word{1} << 63);
 
 // The index of the first line feed among the 31 bytes from `line` on, or 31 if there is none.
 inline unsigned line_length(const unsigned char* line) {
