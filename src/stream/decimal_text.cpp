@@ -121,7 +121,9 @@ std::uint64_t eight_digits(std::uint32_t value) {
   const std::uint64_t pairs = high_pairs | ((halves - high_pairs * 100) << 16);
   const std::uint64_t tens =
       ((pairs * reciprocal_of_10) >> reciprocal_of_10_shift) & 0x000F000F000F000F;
-  const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
+  // The tens t low and the ones p - 10t a byte above: (p << 8) + t * (1 - 10 * 2^8), one
+  // multiplication, where gcc makes 10t a chain of shifts and adds.
+  const std::uint64_t digits = (pairs << 8) + tens * (1 - (std::uint64_t{10} << 8));
   return digits + 0x3030303030303030;  // "0" is 0x30
 }
 

@@ -26,12 +26,8 @@ constexpr Word each_lane(std::uint8_t lane) {
 
 inline constexpr Word top_bits = each_lane(0x80);
 
-inline Word load_word(const unsigned char* bytes) {
-  return load_little_endian<Word>(bytes);
-}
-
 inline Word row_word(const std::array<std::uint8_t, window>& lanes, std::size_t word) {
-  return load_word(lanes.data() + word * word_lanes);
+  return load_little_endian<Word>(lanes.data() + word * word_lanes);
 }
 
 // The top bit of each lane that holds a line feed, by the classic zero-byte test on the word
@@ -43,26 +39,19 @@ inline Word line_feed_marks(Word bytes) {
   return (each_lane(0xFE) - not_line_feed) & not_line_feed & top_bits;
 }
 
-// Lane i's top bit, bit 8i + 7, times 2^(49 - 7i) lands at bit 56 + i. Times 2^(49 - 7j) for
-// another j it lands at 56 + i + 7(i - j): past bit 63 for j < i, below bit 56 for j > i, and
-// never where another lands, so nothing carries into the top byte.
-inline constexpr Word top_bits_gather = [] {
-  Word factor = 0;
-  for (unsigned lane = 0; lane < word_lanes; ++lane) factor |= Word{1} << (49 - 7 * lane);
-  return factor;
-}();
-
-// The lanes' top bits as a byte, lane i's as bit i.
-inline std::uint32_t top_bits_of(Word marks) {
-  return static_cast<std::uint32_t>(marks * top_bits_gather >> 56);
-}
+// Gathers the lanes' top bits into the top byte, lane i's as bit 56 + i: bit 8i + 7 times
+// 2^(49 - 7i) lands there, and times 2^(49 - 7j) at 56 + i + 7(i - j): past bit 63 for j < i,
+// below 56 for j > i, never where another lands, so nothing carries. Those terms sum to
+// (2^56 - 1) / 127; 2^63 takes every top bit past bit 63, and makes gcc multiply once on s390x,
+// not shift and add six times (a turn there: 1,726 instructions, not 1,919).
+inline constexpr Word top_bits_gather = ((Word{1} << 56) - 1) / 127 + (Word{1} << 63);
 
 // The index of the first line feed among the 31 bytes from `line` on, or 31 if there is none.
 inline unsigned line_length(const unsigned char* line) {
-  std::uint32_t line_feeds = 1U << 31;
+  Word line_feeds = Word{1} << 31;
   for (std::size_t word = 0; word < words; ++word) {
-    line_feeds |= top_bits_of(line_feed_marks(load_word(line + word * word_lanes)))
-                  << (word * word_lanes);
+    const Word marks = line_feed_marks(load_little_endian<Word>(line + word * word_lanes));
+    line_feeds |= (marks * top_bits_gather >> 56) << (word * word_lanes);
   }
   return static_cast<unsigned>(std::countr_zero(line_feeds));
 }
@@ -75,7 +64,7 @@ inline Word lane_values(Word bytes, const Row& row, std::size_t word) {
 }
 
 // A word's values with its letters read, and what the check sees below them (below 0 is 128 or
-// more). `letter_ones` has 1 in each lane on hexadecimal rows, 0 on the others. A digit is 0 to
+// more), on hexadecimal rows, and the values as they are on the others. A digit is 0 to
 // 9, and every other lane, a letter's among them, 10 or more: 0x76 more sets the top bit of
 // those up to 0x89 (from 0x8A the lane's own top bit finds it, and it carries). Those lanes
 // with bit 5 cleared, which makes a capital small, are from 0x51 to 0x56 for "a" to "f" and
@@ -87,9 +76,9 @@ struct Letters {
   Word below_least;
 };
 
-inline Letters with_letters(Word values, Word letter_ones) {
-  const Word letters = (values + each_lane(0x76)) >> 7 & letter_ones;
-  const Word from_a = (values & ~(letter_ones << 5)) - letters * 0x51;
+inline Letters with_letters(Word values, const Row& row) {
+  const Word letters = (values + each_lane(0x76)) >> 7 & row.letter_ones;
+  const Word from_a = (values & row.case_kept) - letters * 0x51;
   return {from_a + letters * 10, from_a};
 }
 
@@ -100,30 +89,13 @@ inline Word wrong_lanes(Word values, Word below_least, const Row& row, std::size
   return (values + row_word(row.bias, word)) | below_least;
 }
 
-// The factors that join a word's lanes, from the base b and the weight of a four's first half.
-// Times 1 + b * 256, byte i gains b times byte i - 1, so byte 2j + 1 holds pair j; times
-// 1 + b^2 * 2^16 and 1 + four * 2^32 likewise for fours and the eight.
-struct Joins {
-  Word pair;
-  Word four;
-  Word eight;
-};
-
-// A hexadecimal row weighs its decimal joins 0; here its pairs weigh 16^2, as b^2 is, and its
-// fours 16^4, so that the same joins give its magnitude.
-inline Joins joins_of(const Row& row) {
-  const Word pair = row.pair_join[0];
-  const Word four = static_cast<std::uint16_t>(row.four_weights[0]) + (row.hexadecimal & 0x10000);
-  // (b * 256)^2 + 1 is 1 + b^2 * 2^16.
-  return {pair, (pair - 1) * (pair - 1) + 1, four << 32 | 1};
-}
-
 // Lemire's SWAR conversion of eight digits, from fast_float, with the row's base and weights.
-// A pair is at most 255 and a four 2^16 - 1, so no lane of a join carries into the next.
-inline Word eight_of(Word values, const Joins& joins) {
-  const Word pairs = (values * joins.pair >> 8) & 0x00FF00FF00FF00FF;
-  const Word fours = (pairs * joins.four >> 16) & 0x0000FFFF0000FFFF;
-  return fours * joins.eight >> 32;
+// Times 1 + b * 2^8, byte i gains b times byte i - 1, so byte 2j + 1 holds pair j; the fours
+// and the eight likewise. A pair is at most 255 and a four 2^16 - 1, so no join carries.
+inline Word eight_of(Word values, const Row& row) {
+  const Word pairs = (values * row.pairs_join >> 8) & 0x00FF00FF00FF00FF;
+  const Word fours = (pairs * row.fours_join >> 16) & 0x0000FFFF0000FFFF;
+  return fours * row.eights_join >> 32;
 }
 
 // Lane 7, the lead: a taken row's body is at most 25 lanes, so the lanes before it are never
@@ -148,23 +120,19 @@ static_assert(lead_joins_at_mark());
 
 inline Tail read_tail(const unsigned char* end, const Row& row) {
   const unsigned char* const first = end - window;
-  const Joins joins = joins_of(row);
-  const Word eight_weight = (joins.eight >> 32) * (joins.eight >> 32);
-  const Word letter_ones = row.hexadecimal & each_lane(1);
   const auto values_of = [&](std::size_t word) {
-    return lane_values(load_word(first + word * word_lanes), row, word);
+    return lane_values(load_little_endian<Word>(first + word * word_lanes), row, word);
   };
 
   // The lead's check has its top bit in bit 7, that of lane 0.
   const Word lead_value = (first[lead] ^ row.taken_off[lead]) & row.kept[lead];
   const Word second = values_of(1);
   Word wrong = ((lead_value + row.bias[lead]) | lead_value) | wrong_lanes(second, second, row, 1);
-  Word magnitude = eight_of(second | lead_value, joins);
+  Word magnitude = eight_of(second | lead_value, row);
   for (std::size_t word = 2; word < words; ++word) {
-    const Letters lanes = with_letters(values_of(word), letter_ones);
+    const Letters lanes = with_letters(values_of(word), row);
     wrong |= wrong_lanes(lanes.values, lanes.below_least, row, word);
-    // The first sixteen weigh eight_weight^2: 10^16, or 10^12 when grouped.
-    magnitude = magnitude * eight_weight + eight_of(lanes.values, joins);
+    magnitude = magnitude * row.eights_weight + eight_of(lanes.values, row);
   }
   return {(wrong & top_bits) != 0, magnitude};
 }

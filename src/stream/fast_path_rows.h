@@ -49,6 +49,14 @@ struct alignas(256) Row {
   std::uint64_t sixteen_weight;                // of the first sixteen
   std::uint64_t hexadecimal;                   // all ones on hexadecimal rows, to keep the pairs
   std::uint64_t largest;                       // of the magnitude less the sign
+  // The plain step's joins of a whole word, where a hexadecimal row's pairs weigh 16^2 and its
+  // fours 16^4, so that the same joins give its magnitude: see eight_of.
+  std::uint64_t pairs_join;     // 1 + base * 2^8
+  std::uint64_t fours_join;     // 1 + base^2 * 2^16
+  std::uint64_t eights_join;    // 1 + a four's first half's weight * 2^32
+  std::uint64_t eights_weight;  // of an eight before the next
+  std::uint64_t letter_ones;    // 1 in each lane on hexadecimal rows
+  std::uint64_t case_kept;      // all but each lane's bit 5, which makes a capital small, there
 };
 
 // A row is found by a shift, and the vector steps load its lane fields sixteen bytes at a time
@@ -92,6 +100,14 @@ constexpr Row row_of(const ShapeRule& rule, std::size_t body_size) {
   row.sixteen_weight = four * four * four * four;
   row.hexadecimal = hexadecimal ? ~std::uint64_t{0} : 0;
   row.largest = integer_syntax::largest_magnitude(rule.base, true) - 1;
+  // A hexadecimal row's four is 0: its first half weighs 16^4 here.
+  const std::uint64_t eights_four = four + (std::uint64_t{hexadecimal} << 16);
+  row.pairs_join = 1 + (std::uint64_t{rule.base} << 8);
+  row.fours_join = 1 + (std::uint64_t{rule.base} * rule.base << 16);
+  row.eights_join = 1 + (eights_four << 32);
+  row.eights_weight = eights_four * eights_four;
+  row.letter_ones = row.hexadecimal & 0x0101010101010101;
+  row.case_kept = ~(row.letter_ones << 5);
   return row;
 }
 
