@@ -390,7 +390,10 @@ void compare(const Programs& programs) {
     return std::array<double, 2>{median(trips), percentile_99(trips)};
   });
 
-  announce("start-up and whole games");
+  // From here on every program starts with no environment, as bench/run counts whole games: the
+  // C library's start-up walks it, so its size would move these times.
+  clearenv();
+  announce("start-up and whole games, empty environment");
   const Figure start_up = median_of_rounds(programs, 400, run_start_up);
   const auto games = [&](const std::string& input) {
     return median_of_rounds(programs, 400,
