@@ -64,13 +64,12 @@ inline Word lane_values(Word bytes, const Row& row, std::size_t word) {
 }
 
 // A word's values with its letters read, and what the check sees below them (below 0 is 128 or
-// more), on hexadecimal rows, and the values as they are on the others. A digit is 0 to
-// 9, and every other lane, a letter's among them, 10 or more: 0x76 more sets the top bit of
-// those up to 0x89 (from 0x8A the lane's own top bit finds it, and it carries). Those lanes
-// with bit 5 cleared, which makes a capital small, are from 0x51 to 0x56 for "a" to "f" and
-// "A" to "F" and for no other byte; no digit has bit 5. Less 0x51 they are 0 to 5, every other
-// such lane is below 0 or above 5, and the values are 10 more, so that the bias for 15 finds
-// those above.
+// more), on hexadecimal rows, and the values as they are on the others. A digit is 0 to 9, and
+// every other lane, a letter's among them, 10 or more: 0x76 more sets the top bit of those up to
+// 0x89 (from 0x8A the lane's own top bit finds it, and it carries). With bit 5 cleared, which
+// makes a capital small, those are 0x51 to 0x56 for "a" to "f" and "A" to "F" and for no other
+// byte; no digit has bit 5. Less 0x51 they are 0 to 5, every other such lane below 0 or above 5;
+// 10 more, the bias for 15 finds those above. Row fields, not constants: s390x 28 fewer a turn.
 struct Letters {
   Word values;
   Word below_least;
@@ -78,8 +77,8 @@ struct Letters {
 
 inline Letters with_letters(Word values, const Row& row) {
   const Word letters = (values + each_lane(0x76)) >> 7 & row.letter_ones;
-  const Word from_a = (values & row.case_kept) - letters * 0x51;
-  return {from_a + letters * 10, from_a};
+  const Word from_a = (values & row.case_kept) - letters * row.letter_from;
+  return {from_a + letters * row.letter_ten, from_a};
 }
 
 // The top bit of each wrong lane: the bias takes a value above the lane's largest to 128 or

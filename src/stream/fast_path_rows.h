@@ -49,18 +49,18 @@ struct alignas(256) Row {
   std::uint64_t sixteen_weight;                // of the first sixteen
   std::uint64_t hexadecimal;                   // all ones on hexadecimal rows, to keep the pairs
   std::uint64_t largest;                       // of the magnitude less the sign
-  // The plain step's joins of a whole word, where a hexadecimal row's pairs weigh 16^2 and its
-  // fours 16^4, so that the same joins give its magnitude: see eight_of.
+  // The plain step's, where a hexadecimal row's pairs weigh 16^2 and fours 16^4: see eight_of.
   std::uint64_t pairs_join;     // 1 + base * 2^8
   std::uint64_t fours_join;     // 1 + base^2 * 2^16
   std::uint64_t eights_join;    // 1 + a four's first half's weight * 2^32
   std::uint64_t eights_weight;  // of an eight before the next
   std::uint64_t letter_ones;    // 1 in each lane on hexadecimal rows
   std::uint64_t case_kept;      // all but each lane's bit 5, which makes a capital small, there
+  std::uint64_t letter_from;    // 0x51 there, 0 elsewhere
+  std::uint64_t letter_ten;     // 10 there, 0 elsewhere
 };
 
-// A row is found by a shift, and the vector steps load its lane fields sixteen bytes at a time
-// with aligned loads.
+// A row is found by a shift; the vector steps load its lane fields with aligned 16-byte loads.
 static_assert(sizeof(Row) == 256);
 static_assert(offsetof(Row, taken_off) % 16 == 0 && offsetof(Row, kept) % 16 == 0 &&
               offsetof(Row, bias) % 16 == 0 && offsetof(Row, pair_join) % 16 == 0 &&
@@ -108,14 +108,15 @@ constexpr Row row_of(const ShapeRule& rule, std::size_t body_size) {
   row.eights_weight = eights_four * eights_four;
   row.letter_ones = row.hexadecimal & 0x0101010101010101;
   row.case_kept = ~(row.letter_ones << 5);
+  row.letter_from = row.hexadecimal & 0x51;
+  row.letter_ten = row.hexadecimal & 10;
   return row;
 }
 
 // Rows one after another by the line's length after its sign, and for each length by whether
 // the line has a prefix and then by whether a group's mark stands four bytes back from its line
 // feed. A prefix makes the line hexadecimal whatever stands there, so both of its rows are the
-// same, and its two bytes are no part of the body: the step works out no shape and no body
-// length.
+// same, and its two bytes are no part of the body: the step works out no shape nor body length.
 constexpr std::size_t row_index(std::size_t length_after_sign, bool prefixed, bool marked) {
   return length_after_sign * 4 + std::size_t{prefixed} * 2 + std::size_t{marked};
 }
