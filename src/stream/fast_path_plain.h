@@ -69,21 +69,20 @@ inline Word lane_values(Word bytes, const Row& row, std::size_t word) {
 // 0x89 (from 0x8A the lane's own top bit finds it, and it carries). With bit 5 cleared, which
 // makes a capital small, those are 0x51 to 0x56 for "a" to "f" and "A" to "F" and for no other
 // byte; no digit has bit 5. Less 0x51 they are 0 to 5, every other such lane below 0 or above 5;
-// 10 more, the bias for 15 finds those above. Row fields, not constants: s390x 28 fewer a turn.
+// 10 more, the bias for 15 finds those above. Row fields, not constants: s390x 55 fewer a turn.
 struct Letters {
   Word values;
   Word below_least;
 };
 
 inline Letters with_letters(Word values, const Row& row) {
-  const Word letters = (values + each_lane(0x76)) >> 7 & row.letter_ones;
+  const Word letters = (values + row.letter_sum) >> 7 & row.letter_ones;
   const Word from_a = (values & row.case_kept) - letters * row.letter_from;
   return {from_a + letters * row.letter_ten, from_a};
 }
 
-// The top bit of each wrong lane: the bias takes a value above the lane's largest to 128 or
-// more, and `below_least` has the top bit from 128 on. A right lane stays below 128 and so
-// carries nothing.
+// The top bit of each wrong lane: the bias takes a value above the lane's largest to 128 or more,
+// and `below_least` has the top bit from 128 on. A right lane stays below 128 and carries nothing.
 inline Word wrong_lanes(Word values, Word below_least, const Row& row, std::size_t word) {
   return (values + row_word(row.bias, word)) | below_least;
 }

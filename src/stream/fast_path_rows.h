@@ -58,6 +58,7 @@ struct alignas(256) Row {
   std::uint64_t case_kept;      // all but each lane's bit 5, which makes a capital small, there
   std::uint64_t letter_from;    // 0x51 there, 0 elsewhere
   std::uint64_t letter_ten;     // 10 there, 0 elsewhere
+  std::uint64_t letter_sum = 0x7676767676767676;  // 0x76 in each lane: see with_letters
 };
 
 // A row is found by a shift; the vector steps load its lane fields with aligned 16-byte loads.
