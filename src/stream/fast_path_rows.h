@@ -35,8 +35,8 @@ constexpr ShapeRule rule_of(Shape shape) {
 
 // Everything the step needs for one shape and body length, lane by lane of the 32 bytes that
 // end at the line feed. A pair is a lane and the next, the first higher; likewise fours of two
-// pairs, eights of two fours and sixteens of two eights. Aligned to 256 bytes, a row is found
-// with a shift, where its 184 bytes would take a multiplication.
+// pairs, eights of two fours and sixteens of two eights. A row fills 256 bytes, so it is found
+// with a shift.
 struct alignas(256) Row {
   std::array<std::uint8_t, window> taken_off;  // "0", or "_" at a mark
   std::array<std::uint8_t, window> kept;       // 0xFF in the body's lanes, 0 elsewhere
