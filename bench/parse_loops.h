@@ -12,16 +12,14 @@
 #include <vector>
 
 #include "line_mix.h"
+#include "parse_whole.h"
 #include "stream/fast_path.h"
-#include "stream/integer_parser.h"
 
 // The resumable parser, line by line.
 template <typename Take>
 void parse_with_parser(const std::vector<std::string>& lines, Take take) {
   for (const std::string& line : lines) {
-    stream::IntegerParser parser;
-    parser.take(line.data(), line.data() + line.size());
-    const std::optional<std::int64_t> value = parser.finish();
+    const std::optional<std::int64_t> value = parse_whole(line);
     if (!value) std::abort();
     take(*value);
   }
