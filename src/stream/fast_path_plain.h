@@ -43,7 +43,7 @@ inline Word line_feed_marks(Word bytes) {
 // 2^(49 - 7i) lands there, and times 2^(49 - 7j) at 56 + i + 7(i - j): past bit 63 for j < i,
 // below 56 for j > i, never where another lands, so nothing carries. Those terms sum to
 // (2^56 - 1) / 127; 2^63 takes every top bit past bit 63, and makes gcc multiply once on s390x,
-// not shift and add six times (a turn there: 1,726 instructions, not 1,919).
+// not shift and add six times (193 instructions a turn fewer there).
 inline constexpr Word top_bits_gather = ((Word{1} << 56) - 1) / 127 + (Word{1} << 63);
 
 // The index of the first line feed among the 31 bytes from `line` on, or 31 if there is none.
