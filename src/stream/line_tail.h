@@ -21,9 +21,13 @@ class LineTail {
   char* text() { return bytes_ + head_room; }
   const char* text() const { return bytes_ + head_room; }
   // The text, of `size` bytes, with the line feed that must follow it.
-  std::string_view line(std::size_t size) const { return {text(), size + 1}; }
+  std::string_view line(std::size_t size) const {
+    assert(size <= text_room);
+    return {text(), size + 1};
+  }
   // `head`, of at most head_room bytes, copied in just before the text, and then line(size).
   std::string_view line_after(std::string_view head, std::size_t size) {
+    assert(head.size() <= head_room && size <= text_room);
     char* const first = text() - head.size();
     std::memcpy(first, head.data(), head.size());
     return {first, head.size() + size + 1};
