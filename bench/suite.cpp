@@ -444,6 +444,9 @@ struct BatchRatios {
 // The batches of `commands` on `turns`, the floor's first.
 BatchRatios time_batches(const std::vector<Command>& commands, const TurnsFile& turns) {
   const int processor = batch_processor();
+  // One run of each first, not counted: the first run after the turns were written, and the
+  // first of a program on the processor, meet caches and clock speeds that later ones do not.
+  for (const Command& command : commands) time_file_batch({command, turns.path(), processor});
   std::vector<double> floor_times;
   std::vector<std::vector<double>> ratios(commands.size());
   for (int round = 0; round < batch_rounds; ++round) {

@@ -5,6 +5,11 @@
 
 #include "little_endian.h"
 #include "powers_of_ten.h"
+#include "vector_steps.h"
+
+#if defined(STREAM_VECTOR_STEPS_NEON)
+#include <arm_neon.h>
+#endif
 
 namespace stream {
 
@@ -79,6 +84,56 @@ char* put_eight_digits(char* out, std::uint64_t value) {
   return out + 8;
 }
 
+#if defined(STREAM_VECTOR_STEPS_NEON)
+
+// The sixteen digits of a number below 10^16, leading zeros and all, from `out` on: the steps
+// of eight_digits in NEON's lanes, for both eights at once (as Wojciech Muła's SSE2 conversion
+// does). x / 10^4 = (x * 3518437209) >> 45, as 3518437209 = ceil(2^45 / 10^4) = 2^45 / 10^4
+// + 0.12, for x < 2^45 / (10^4 * 0.12) = 2.9 * 10^10, so every eight below 10^8. Each split
+// leaves a lane's high part in the lower half of its lane and its low part in the upper half,
+// so the first digit ends lowest.
+void put_sixteen_digits(char* out, std::uint64_t value) {
+  const uint32x2_t eights = vcreate_u32((value / ten_to_the_8) | (value % ten_to_the_8 << 32));
+  const uint64x2_t high_fours = vshrq_n_u64(vmull_n_u32(eights, 3518437209U), 45);
+  const uint32x2_t low_fours = vmls_n_u32(eights, vmovn_u64(high_fours), 10000);
+  const uint32x4_t fours = vreinterpretq_u32_u64(vsliq_n_u64(high_fours, vmovl_u32(low_fours), 32));
+  const uint32x4_t high_pairs =
+      vshrq_n_u32(vmulq_n_u32(fours, reciprocal_of_100), reciprocal_of_100_shift);
+  const uint32x4_t low_pairs = vmlsq_n_u32(fours, high_pairs, 100);
+  const uint16x8_t pairs = vreinterpretq_u16_u32(vsliq_n_u32(high_pairs, low_pairs, 16));
+  const uint16x8_t tens = vshrq_n_u16(
+      vmulq_n_u16(pairs, static_cast<std::uint16_t>(reciprocal_of_10)), reciprocal_of_10_shift);
+  const uint16x8_t ones = vmlsq_n_u16(pairs, tens, 10);
+  const uint8x16_t digits = vreinterpretq_u8_u16(vsliq_n_u16(tens, ones, 8));
+  vst1q_u8(reinterpret_cast<std::uint8_t*>(out), vaddq_u8(digits, vdupq_n_u8('0')));
+}
+
+#else
+
+// The sixteen digits of a number below 10^16, leading zeros and all, from `out` on.
+void put_sixteen_digits(char* out, std::uint64_t value) {
+  put_eight_digits(put_eight_digits(out, value / ten_to_the_8), value % ten_to_the_8);
+}
+
+#endif
+
+// The text of every number below 1000, as a word: its 1 to 3 digits from the lowest byte on,
+// and their count in the highest. A 17- to 19-digit magnitude, below 2^63 < 10^19, has 1 to 3
+// digits before its last sixteen, which this puts with one load where a conversion would take
+// two dozen instructions.
+constexpr std::array<std::uint32_t, 1000> short_texts = [] {
+  std::array<std::uint32_t, 1000> texts{};
+  for (std::uint32_t value = 0; value < texts.size(); ++value) {
+    const std::uint32_t count = 1 + (value >= 10) + (value >= 100);
+    std::uint32_t digits = 0;
+    for (std::uint32_t rest = value, place = count; place-- > 0; rest /= 10) {
+      digits |= ('0' + rest % 10) << (8 * place);
+    }
+    texts[value] = digits | count << 24;
+  }
+  return texts;
+}();
+
 }  // namespace
 
 DecimalText::DecimalText(std::int64_t value) {
@@ -100,10 +155,12 @@ DecimalText::DecimalText(std::int64_t value) {
     out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude / ten_to_the_8));
     out = put_eight_digits(out, magnitude % ten_to_the_8);
   } else {
-    out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude / ten_to_the_16));
-    const std::uint64_t sixteen = magnitude % ten_to_the_16;
-    out = put_eight_digits(out, sixteen / ten_to_the_8);
-    out = put_eight_digits(out, sixteen % ten_to_the_8);
+    // The count, in the highest byte, lands where the sixteen digits go.
+    const std::uint32_t leading = short_texts[magnitude / ten_to_the_16];
+    store_little_endian(out, leading);
+    out += leading >> 24;
+    put_sixteen_digits(out, magnitude % ten_to_the_16);
+    out += 16;
   }
   *out = '\n';
   size_ = static_cast<std::size_t>(out - text);
