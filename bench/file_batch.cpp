@@ -65,16 +65,26 @@ bool exits_in_time(pid_t child, const Deadline& deadline) {
   return exited;
 }
 
-}  // namespace
-
-std::optional<double> time_file_batch(const FileBatch& batch) {
-  const Deadline deadline(longest_batch);
-  const pid_t child = spawn(batch);
-  if (child < 0) return std::nullopt;
+// The child's time once it has exited, or nothing, after killing it, if it has not by the
+// deadline.
+std::optional<double> reaped_time(pid_t child, const Deadline& deadline) {
   const bool exited = exits_in_time(child, deadline);
   if (!exited) ::kill(child, SIGKILL);
   int status = 0;
   rusage usage{};
   if (::wait4(child, &status, 0, &usage) != child || !exited) return std::nullopt;
   return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+}  // namespace
+
+std::vector<std::optional<double>> time_file_batches(const std::vector<FileBatch>& batches) {
+  const Deadline deadline(longest_batch);
+  std::vector<pid_t> children;
+  for (const FileBatch& batch : batches) children.push_back(spawn(batch));
+  std::vector<std::optional<double>> times;
+  for (const pid_t child : children) {
+    times.push_back(child < 0 ? std::nullopt : reaped_time(child, deadline));
+  }
+  return times;
 }

@@ -15,6 +15,8 @@ struct FileBatch {
   int processor;  // where the command runs; the caller waits on another one
 };
 
-// The command's user+system time in milliseconds, or nothing when it could not be started or
-// had not ended after a minute, by when it has been killed.
-std::optional<double> time_file_batch(const FileBatch& batch);
+// Runs the batches at the same time, each on its own processor, and gives each one's user+system
+// time in milliseconds, or nothing for one that could not be started or had not ended after a
+// minute, by when it has been killed. Batches that run together meet the same load of the
+// machine, which then drops out of their ratio.
+std::vector<std::optional<double>> time_file_batches(const std::vector<FileBatch>& batches);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -383,15 +384,17 @@ void compare(const Programs& programs) {
 }
 
 
-// Batches of 1,000,000 turns read from a file (file_batch.h). In each round every program takes
-// one run, in an order that turns by one from round to round, so that no program always runs
-// right after the same one; each run's figure is its ratio to the floor's run in the same round,
-// so that what the machine does to a round as a whole drops out.
-constexpr std::uint64_t batch_turns = 1000000;
+// Batches of 200,000 turns read from a file (file_batch.h), each program's beside the floor's:
+// the two run at the same time, each on a processor of its own, so that both meet the same
+// load of the machine, and the run's figure is the program's time over the floor's. In each
+// round the two processors trade places, so that neither's own speed favours one. A batch
+// takes about a tenth of a second, short enough that what the machine does meanwhile changes
+// little within it.
+constexpr std::uint64_t batch_turns = 200000;
 
-// A ratio moves by some tenths of a percent from round to round: the median of fifteen rounds
-// settles it to about a tenth.
-constexpr int batch_rounds = 15;
+// The median of 31 rounds, each of two runs of every program: three medians agree within about
+// half a percent, on a machine running other work too.
+constexpr int batch_rounds = 31;
 
 // A mix's turns in a file of their own, removed with it.
 class TurnsFile {
@@ -421,47 +424,61 @@ class TurnsFile {
   std::string path_;
 };
 
-// The last processor this process may use, where each batch runs; this process waits on the
-// others.
-int batch_processor() {
+// The last two processors this process may use, where a program and the floor run; this
+// process waits on the others.
+std::array<int, 2> batch_processors() {
   cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
-  int last = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &allowed)) last = cpu;
+  std::array<int, 2> last{-1, -1};
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &allowed)) last = {last[1], cpu};
+    }
+  }
+  if (last[0] < 0) {
+    std::fprintf(stderr, "suite: batches need two processors to run on\n");
+    std::exit(1);
   }
   return last;
 }
 
 using Command = std::vector<std::string>;
 
-// A program's batch ratios to the floor, sorted, and the floor's median time.
+// Each program's batch ratios to the floor, sorted, and the floor's median time.
 struct BatchRatios {
   double floor_milliseconds;
-  std::vector<std::vector<double>> ratios;  // per command, the floor's own ones included
+  std::vector<std::vector<double>> ratios;  // per command, none for the floor itself
 };
 
-// The batches of `commands` on `turns`, the floor's first.
+// The batches of `commands` on `turns`, the floor's first, each other one beside the floor's.
 BatchRatios time_batches(const std::vector<Command>& commands, const TurnsFile& turns) {
-  const int processor = batch_processor();
-  // One run of each first, not counted: the first run after the turns were written, and the
-  // first of a program on the processor, meet caches and clock speeds that later ones do not.
-  for (const Command& command : commands) time_file_batch({command, turns.path(), processor});
+  const std::array<int, 2> processors = batch_processors();
   std::vector<double> floor_times;
-  std::vector<std::vector<double>> ratios(commands.size());
-  for (int round = 0; round < batch_rounds; ++round) {
-    std::vector<double> times(commands.size());
-    for (std::size_t step = 0; step < commands.size(); ++step) {
-      const std::size_t i = (step + static_cast<std::size_t>(round)) % commands.size();
-      const std::optional<double> time = time_file_batch({commands[i], turns.path(), processor});
-      if (!time) {
-        std::fprintf(stderr, "suite: %s did not end a batch\n", commands[i].back().c_str());
+  // The program's time over the floor's, run side by side with the program on processors[place].
+  const auto beside_floor = [&](std::size_t program, std::size_t place) {
+    const std::vector<std::optional<double>> times =
+        time_file_batches({{commands[program], turns.path(), processors[place]},
+                           {commands[0], turns.path(), processors[1 - place]}});
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      if (!times[i]) {
+        const std::string& failed = commands[i == 0 ? program : 0].back();
+        std::fprintf(stderr, "suite: %s did not end a batch\n", failed.c_str());
         std::exit(1);
       }
-      times[i] = *time;
     }
-    floor_times.push_back(times[0]);
-    for (std::size_t i = 0; i < commands.size(); ++i) ratios[i].push_back(times[i] / times[0]);
+    floor_times.push_back(*times[1]);
+    return *times[0] / *times[1];
+  };
+  // One run of each first, not counted: the first run after the turns were written, and the
+  // first of a program on its processor, meet caches and clock speeds that later ones do not.
+  for (std::size_t program = 1; program < commands.size(); ++program) beside_floor(program, 0);
+  floor_times.clear();
+  // A round's figure is the geometric mean of the two places' ratios, in which the one
+  // processor's speed over the other's cancels out.
+  std::vector<std::vector<double>> ratios(commands.size());
+  for (int round = 0; round < batch_rounds; ++round) {
+    for (std::size_t program = 1; program < commands.size(); ++program) {
+      ratios[program].push_back(std::sqrt(beside_floor(program, 0) * beside_floor(program, 1)));
+    }
   }
   for (std::vector<double>& program_ratios : ratios) std::ranges::sort(program_ratios);
   return {median(floor_times), ratios};
@@ -480,11 +497,11 @@ std::string median_and_quartiles(const std::vector<double>& sorted) {
 void compare_batches(const std::vector<Command>& commands) {
   std::vector<BatchRatios> mixes;
   for (const MixName& mix : mix_names) {
-    announce("batches of 1M turns from a file, " + std::string(mix.name) + " mix");
+    announce("batches of 200,000 turns from a file, " + std::string(mix.name) + " mix");
     const TurnsFile turns(batch_turns, mix.mix);
     mixes.push_back(time_batches(commands, turns));
   }
-  std::printf("| %-40s |", "1M turns from a file, to the floor");
+  std::printf("| %-40s |", "batches from a file, to the floor");
   for (const MixName& mix : mix_names) std::printf(" %-19s |", std::string(mix.name).c_str());
   std::printf("\n|%s|", std::string(42, '-').c_str());
   for (std::size_t i = 0; i < mix_names.size(); ++i) std::printf("%s|", std::string(21, '-').c_str());
@@ -503,10 +520,10 @@ void compare_batches(const std::vector<Command>& commands) {
 // The floor, the player and the players a user would write, on batches of the realistic mix.
 void compare_written(const std::vector<std::string>& names, const std::vector<Command>& commands) {
   for (const Command& command : commands) cache_whole_file(command.back());
-  announce("batches of 1M turns from a file, realistic mix, players as users would write them");
+  announce("batches of 200,000 turns from a file, realistic mix, players as users would write them");
   const TurnsFile turns(batch_turns, Mix::realistic);
   const BatchRatios batches = time_batches(commands, turns);
-  std::printf("| %-30s | %22s |\n", "realistic mix, 1M turns", "to the floor (quartiles)");
+  std::printf("| %-30s | %22s |\n", "realistic mix, 200,000 turns", "to the floor (quartiles)");
   std::printf("|%s|%s|\n", std::string(32, '-').c_str(), std::string(24, '-').c_str());
   std::printf("| %-30s | %19.1f ms |\n", names[0].c_str(), batches.floor_milliseconds);
   for (std::size_t i = 1; i < commands.size(); ++i) {
