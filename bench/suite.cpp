@@ -1,9 +1,11 @@
 // Measures a player program against the I/O floor, side by side in one run, and prints one
 // row per figure. Usage:
+//   suite --batches FLOOR PROGRAM...
+//     the time of batches of every mix read from a file, each program's beside the floor's;
 //   suite PLAYER FLOOR PORTABLE [OTHER]
-//     every figure of PLAYER, of FLOOR and of PORTABLE (the player built with the vector steps'
-//     plain C++ version), and of OTHER beside them if given (a build of another revision, say),
-//     each program taking its run in turn;
+//     every other figure of PLAYER, of FLOOR and of PORTABLE (the player built with the vector
+//     steps' plain C++ version), and of OTHER beside them if given (a build of another
+//     revision, say), each program taking its run in turn;
 //   suite --written FLOOR PLAYER C_STDIO IOSTREAMS [PYTHON SCRIPT]
 //     batches of the realistic mix in the floor, the player and the players a user would write
 //     (the Python one is SCRIPT run by the interpreter PYTHON);
@@ -11,7 +13,6 @@
 //     writes the input of N turns of the mix (hard unless told) to standard output.
 #include <poll.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "decimal_turn_maker.h"
+#include "file_batch.h"
 #include "full_range_turn_maker.h"
 #include "peak_resident.h"
 #include "player_process.h"
@@ -108,15 +110,14 @@ enum class Mix { four_digit, small, realistic, full_range, hard };
 struct MixName {
   Mix mix;
   std::string_view name;  // as --mix takes it
-  const char* figure;     // the batch row's
 };
 
 constexpr std::array<MixName, 5> mix_names{{
-    {Mix::four_digit, "4-digit", "batch of 1M turns, 4-digit values: CPU ms"},
-    {Mix::small, "small", "batch of 1M turns, within +-10,000: CPU ms"},
-    {Mix::realistic, "realistic", "batch of 1M turns, realistic mix: CPU ms"},
-    {Mix::full_range, "full-range", "batch of 1M turns, full-range mix: CPU ms"},
-    {Mix::hard, "hard", "batch of 1M turns, hard mix: CPU ms"},
+    {Mix::four_digit, "4-digit"},
+    {Mix::small, "small"},
+    {Mix::realistic, "realistic"},
+    {Mix::full_range, "full-range"},
+    {Mix::hard, "hard"},
 }};
 
 template <typename Maker>
@@ -159,36 +160,6 @@ bool write_turns(PlayerProcess& child, std::string_view turns, const Deadline& d
     turns.remove_prefix(chunk.size());
   }
   return true;
-}
-
-double milliseconds(const timeval& time) {
-  return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) * 1e-3;
-}
-
-// The user and system time of this process's children that have been reaped, in milliseconds.
-double reaped_children_time() {
-  rusage usage{};
-  ::getrusage(RUSAGE_CHILDREN, &usage);
-  return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
-}
-
-// All input written ahead while the answers are drained; returns the child's user and system
-// time, in milliseconds, not the time it waited or the time this process spent feeding it. Its
-// reaping adds its time to this process's children's, as wait4 would report it, and no other
-// child is reaped meanwhile.
-double run_batch(const Setup& setup, const std::string& input) {
-  const double before = reaped_children_time();
-  {
-    const Deadline deadline(longest_run);
-    PlayerProcess child(setup);
-    long answers = 0;
-    if (!write_turns(child, input, deadline, answers)) {
-      give_up(child, setup.program, "taking a batch");
-    }
-    child.close_input();
-    if (!child.finish(deadline)) give_up(child, setup.program, "ending a batch");
-  }
-  return reaped_children_time() - before;
 }
 
 // Peak resident set once `answers` answers have come back for what `feed` wrote, taken while
@@ -315,17 +286,6 @@ Figure median_of_rounds(const std::vector<Program>& programs, int rounds, Measur
   })[0]);
 }
 
-// A figure of CPU time moves less than one of wall-clock time, but the load of a shared machine
-// still moves it: the medians of nine runs.
-constexpr int batch_rounds = 9;
-
-// The median of each program's batch time on 1,000,000 turns of the mix.
-Figure time_batches(const std::vector<Setup>& programs, Mix mix) {
-  const std::string input = make_turns(1000000, mix);
-  return median_of_rounds(programs, batch_rounds,
-                          [&](const Setup& program) { return run_batch(program, input); });
-}
-
 // One run of each program, for a figure that hardly moves from run to run.
 Figure each_program(const Programs& programs, auto measure) {
   Figure values;
@@ -372,14 +332,6 @@ void compare(const Programs& programs) {
   use_three_processors();
   for (const std::string& program : programs) cache_whole_file(program);
 
-  std::vector<Setup> quiet_programs(programs.size());
-  std::ranges::transform(programs, quiet_programs.begin(), quiet);
-  std::vector<Figure> batches;
-  for (const MixName& mix : mix_names) {
-    announce("batches of 1M turns, " + std::string(mix.name) + " mix");
-    batches.push_back(time_batches(quiet_programs, mix.mix));
-  }
-
   announce("lockstep round trips");
 
   std::vector<std::string> lockstep_turns;
@@ -420,9 +372,6 @@ void compare(const Programs& programs) {
   });
 
   header(programs);
-  for (std::size_t i = 0; i < mix_names.size(); ++i) {
-    row(mix_names[i].figure, batches[i]);
-  }
   row("lockstep round trip, hard mix, median: us", medians(lockstep[0]));
   row("lockstep round trip, hard mix, 99th pct: us", medians(lockstep[1]));
   row("start-up to \"Start\": us", start_up);
@@ -433,18 +382,133 @@ void compare(const Programs& programs) {
   difference_row("peak RSS, one 1 GiB line: KiB", memory_line);
 }
 
+
+// Batches of 1,000,000 turns read from a file (file_batch.h). In each round every program takes
+// one run, in an order that turns by one from round to round, so that no program always runs
+// right after the same one; each run's figure is its ratio to the floor's run in the same round,
+// so that what the machine does to a round as a whole drops out.
+constexpr std::uint64_t batch_turns = 1000000;
+
+// A ratio moves by some tenths of a percent from round to round: the median of fifteen rounds
+// settles it to about a tenth.
+constexpr int batch_rounds = 15;
+
+// A mix's turns in a file of their own, removed with it.
+class TurnsFile {
+ public:
+  TurnsFile(std::uint64_t turns, Mix mix) {
+    const char* const directory = std::getenv("TMPDIR");
+    std::string pattern = std::string(directory != nullptr ? directory : "/tmp") + "/turns-XXXXXX";
+    const int descriptor = ::mkstemp(pattern.data());
+    path_ = pattern;
+    const std::string text = make_turns(turns, mix);
+    const bool written =
+        descriptor >= 0 && ::write(descriptor, text.data(), text.size()) ==
+                               static_cast<ssize_t>(text.size());
+    if (descriptor >= 0) ::close(descriptor);
+    if (!written) {
+      std::fprintf(stderr, "suite: the turns could not be written to %s\n", path_.c_str());
+      std::exit(1);
+    }
+  }
+  TurnsFile(const TurnsFile&) = delete;
+  TurnsFile& operator=(const TurnsFile&) = delete;
+  ~TurnsFile() { std::remove(path_.c_str()); }
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The last processor this process may use, where each batch runs; this process waits on the
+// others.
+int batch_processor() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+  int last = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) last = cpu;
+  }
+  return last;
+}
+
+using Command = std::vector<std::string>;
+
+// A program's batch ratios to the floor, sorted, and the floor's median time.
+struct BatchRatios {
+  double floor_milliseconds;
+  std::vector<std::vector<double>> ratios;  // per command, the floor's own ones included
+};
+
+// The batches of `commands` on `turns`, the floor's first.
+BatchRatios time_batches(const std::vector<Command>& commands, const TurnsFile& turns) {
+  const int processor = batch_processor();
+  std::vector<double> floor_times;
+  std::vector<std::vector<double>> ratios(commands.size());
+  for (int round = 0; round < batch_rounds; ++round) {
+    std::vector<double> times(commands.size());
+    for (std::size_t step = 0; step < commands.size(); ++step) {
+      const std::size_t i = (step + static_cast<std::size_t>(round)) % commands.size();
+      const std::optional<double> time = time_file_batch({commands[i], turns.path(), processor});
+      if (!time) {
+        std::fprintf(stderr, "suite: %s did not end a batch\n", commands[i].back().c_str());
+        std::exit(1);
+      }
+      times[i] = *time;
+    }
+    floor_times.push_back(times[0]);
+    for (std::size_t i = 0; i < commands.size(); ++i) ratios[i].push_back(times[i] / times[0]);
+  }
+  for (std::vector<double>& program_ratios : ratios) std::ranges::sort(program_ratios);
+  return {median(floor_times), ratios};
+}
+
+// A sorted figure's median and quartiles, as "1.008 (1.005-1.011)".
+std::string median_and_quartiles(const std::vector<double>& sorted) {
+  char text[64];
+  const std::size_t last = sorted.size() - 1;
+  std::snprintf(text, sizeof text, "%.3f (%.3f-%.3f)", sorted[last / 2], sorted[last / 4],
+                sorted[last - last / 4]);
+  return text;
+}
+
+// The time table: for each mix the floor's median time, and each program's ratios to it.
+void compare_batches(const std::vector<Command>& commands) {
+  std::vector<BatchRatios> mixes;
+  for (const MixName& mix : mix_names) {
+    announce("batches of 1M turns from a file, " + std::string(mix.name) + " mix");
+    const TurnsFile turns(batch_turns, mix.mix);
+    mixes.push_back(time_batches(commands, turns));
+  }
+  std::printf("| %-40s |", "1M turns from a file, to the floor");
+  for (const MixName& mix : mix_names) std::printf(" %-19s |", std::string(mix.name).c_str());
+  std::printf("\n|%s|", std::string(42, '-').c_str());
+  for (std::size_t i = 0; i < mix_names.size(); ++i) std::printf("%s|", std::string(21, '-').c_str());
+  std::printf("\n| %-40s |", "floor: user+system ms, median");
+  for (const BatchRatios& mix : mixes) std::printf(" %19.1f |", mix.floor_milliseconds);
+  std::printf("\n");
+  for (std::size_t i = 1; i < commands.size(); ++i) {
+    std::printf("| %-40s |", commands[i].back().c_str());
+    for (const BatchRatios& mix : mixes) {
+      std::printf(" %19s |", median_and_quartiles(mix.ratios[i]).c_str());
+    }
+    std::printf("\n");
+  }
+}
+
 // The floor, the player and the players a user would write, on batches of the realistic mix.
-void compare_written(const std::vector<std::string>& names, const std::vector<Setup>& programs) {
-  use_three_processors();
-  for (const Setup& program : programs) cache_whole_file(program.program);
-  announce("batches of 1M turns, realistic mix, players as users would write them");
-  const Figure times = time_batches(programs, Mix::realistic);
-  std::printf("| %-30s | %14s | %12s |\n", "realistic mix, 1M turns", "user+system ms",
-              "to the floor");
-  std::printf("|%s|%s|%s|\n", std::string(32, '-').c_str(), std::string(16, '-').c_str(),
-              std::string(14, '-').c_str());
-  for (std::size_t i = 0; i < programs.size(); ++i) {
-    std::printf("| %-30s | %14.1f | %12.3f |\n", names[i].c_str(), times[i], times[i] / times[0]);
+void compare_written(const std::vector<std::string>& names, const std::vector<Command>& commands) {
+  for (const Command& command : commands) cache_whole_file(command.back());
+  announce("batches of 1M turns from a file, realistic mix, players as users would write them");
+  const TurnsFile turns(batch_turns, Mix::realistic);
+  const BatchRatios batches = time_batches(commands, turns);
+  std::printf("| %-30s | %22s |\n", "realistic mix, 1M turns", "to the floor (quartiles)");
+  std::printf("|%s|%s|\n", std::string(32, '-').c_str(), std::string(24, '-').c_str());
+  std::printf("| %-30s | %19.1f ms |\n", names[0].c_str(), batches.floor_milliseconds);
+  for (std::size_t i = 1; i < commands.size(); ++i) {
+    std::printf("| %-30s | %22s |\n", names[i].c_str(),
+                median_and_quartiles(batches.ratios[i]).c_str());
   }
 }
 
@@ -460,7 +524,8 @@ std::optional<Mix> mix_asked(int argc, char** argv) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: suite PLAYER FLOOR PORTABLE [OTHER]\n"
+               "usage: suite --batches FLOOR PROGRAM...\n"
+               "       suite PLAYER FLOOR PORTABLE [OTHER]\n"
                "       suite --written FLOOR PLAYER C_STDIO IOSTREAMS [PYTHON SCRIPT]\n"
                "       suite --turns N [--mix 4-digit|small|realistic|full-range|hard]\n");
   return 2;
@@ -476,18 +541,24 @@ int main(int argc, char** argv) {
     const std::string turns = make_turns(std::strtoull(argv[2], nullptr, 10), *mix);
     return std::fwrite(turns.data(), 1, turns.size(), stdout) == turns.size() ? 0 : 1;
   }
+  if (!arguments.empty() && arguments[0] == "--batches") {
+    if (arguments.size() < 3) return usage();
+    std::vector<Command> commands;
+    for (std::size_t i = 1; i < arguments.size(); ++i) commands.push_back({arguments[i]});
+    for (const Command& command : commands) cache_whole_file(command.back());
+    compare_batches(commands);
+    return 0;
+  }
   if (!arguments.empty() && arguments[0] == "--written") {
     if (arguments.size() != 5 && arguments.size() != 7) return usage();
     std::vector<std::string> names{"floor", "player", "C stdio", "iostreams"};
-    std::vector<Setup> programs;
-    for (std::size_t i = 1; i < 5; ++i) programs.push_back(quiet(arguments[i]));
+    std::vector<Command> commands;
+    for (std::size_t i = 1; i < 5; ++i) commands.push_back({arguments[i]});
     if (arguments.size() == 7) {
       names.emplace_back("Python");
-      Setup python = quiet(arguments[6]);
-      python.runner = {arguments[5]};
-      programs.push_back(python);
+      commands.push_back({arguments[5], arguments[6]});
     }
-    compare_written(names, programs);
+    compare_written(names, commands);
     return 0;
   }
   if (arguments.size() != 3 && arguments.size() != 4) return usage();

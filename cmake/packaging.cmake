@@ -14,16 +14,19 @@ find_program(GZIP gzip REQUIRED)
 # prefers, after the program alone. Both hold /usr/bin/player, so each conflicts with and
 # replaces the other: either installs over the other, with dpkg as with apt, which removes the
 # one installed. The static one also provides player, for what needs the program by that name.
-# Its documentation is under its own name.
+# Its documentation is under its own name, and its manual says how it is linked.
 if(PLAYER_STATIC_PIE)
   set(PLAYER_PACKAGE player-static)
   set(PLAYER_OTHER_PACKAGE player)
+  set(PLAYER_MANUAL_LINK
+    "It is linked statically, which spares it the dynamic loader's \\%start-up.")
   set(CPACK_DEBIAN_PACKAGE_PROVIDES player)
   install(FILES cmake/player-static.lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME player-static)
 else()
   set(PLAYER_PACKAGE player)
   set(PLAYER_OTHER_PACKAGE player-static)
+  set(PLAYER_MANUAL_LINK "It is linked dynamically, so that fixes to the C library reach it.")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONFLICTS ${PLAYER_OTHER_PACKAGE})
 set(CPACK_DEBIAN_PACKAGE_REPLACES ${PLAYER_OTHER_PACKAGE})
@@ -80,4 +83,7 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 set(CPACK_PLAYER_RELEASE_EPOCH ${PLAYER_RELEASE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package-time.cmake)
+# Its modes are set, not left to the builder's umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package-directories.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package-members.cmake)
 include(CPack)

@@ -35,6 +35,8 @@
 // 64-bit words in plain C++.
 #include "fast_path.h"
 
+#include <cassert>
+
 #include "integer_syntax.h"
 #include "little_endian.h"
 #include "vector_steps.h"
@@ -63,7 +65,12 @@ FastLine take_common_line(const char* first) {
   const unsigned char* const end = line + length;
   // A grouped line's last underscore stands four bytes back from the line feed; a plain one
   // has a digit there, or is shorter.
-  const Row& row = rows[row_index(length - sign, prefixed, end[-4] == '_')];
+  const std::size_t index = row_index(length - sign, prefixed, end[-4] == '_');
+  // line_length stops at 31, the last length with a row: past it the step would read beyond the
+  // table, unseen by the sanitizers (the rows are aligned to 256 bytes, and AddressSanitizer
+  // gives no redzone to such a global, nor UBSan's bounds check to one past the end).
+  assert(index < rows.size());
+  const Row& row = rows[index];
   const Tail tail = read_tail(end, row);
   // Worked out before the test, which then only passes it on: worked out after it, it has clang
   // compare the first byte with "-" once more, and a turn of 4-digit lines takes 910
