@@ -69,15 +69,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # A cross build's package is for the processor it targets, by Debian's name for it (arm64 for
 # aarch64), not for this machine's, which cpack takes by default. dpkg-shlibdeps finds that
-# processor's C library in the sysroot, and its dependency in the shlibs file of Debian's cross
-# C library, which names it with its architecture: libc6:s390x (>= 2.36).
+# processor's C library in the sysroot (its loader, which mips64el's player names too, in lib64
+# on 64-bit MIPS and POWER), and its dependency in the shlibs file of Debian's cross C library,
+# which names it with its architecture: libc6:s390x (>= 2.36).
 if(CMAKE_CROSSCOMPILING)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
     OUTPUT_VARIABLE compiler_target OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND dpkg-architecture --host-type ${compiler_target} --query DEB_HOST_ARCH
     OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_FIND_ROOT_PATH}/lib)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_FIND_ROOT_PATH}/lib
+    ${CMAKE_FIND_ROOT_PATH}/lib64)
 endif()
 set(CPACK_PLAYER_RELEASE_EPOCH ${PLAYER_RELEASE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package-time.cmake)

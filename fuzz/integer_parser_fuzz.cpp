@@ -1,4 +1,4 @@
-// The integer parser and the fast path beside it against the 128-bit model of the syntax.
+// The integer parser and the fast path beside it against the plain model of the syntax.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>

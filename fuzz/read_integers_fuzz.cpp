@@ -1,4 +1,4 @@
-// A turn's reader, fast path and all, against the definition alone and the 128-bit model: the
+// A turn's reader, fast path and all, against the definition alone and the plain model: the
 // same lines, through the same cut reads, must give the same values, fail at the same line in
 // the same way, and leave the stream at the same place.
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,5 +1,5 @@
 // The whole turn loop and its handler over a scripted system-call layer: both streams must carry
-// exactly the transcript that the input's lines call for, judged by the 128-bit model, however
+// exactly the transcript that the input's lines call for, judged by the plain model, however
 // the reads were cut and however the writes came back.
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,9 +1,12 @@
 #pragma once
 
-// A plain model of the integer syntax and range rules that works on the whole line with 128-bit
-// arithmetic, written apart from the parser so that the tests and fuzz targets can judge it.
+// A plain model of the integer syntax and range rules that works on the whole line, its
+// magnitude in an unsigned 64-bit integer kept below 2^64 by a check by division before each
+// digit (so it needs no wider type, which 32-bit processors lack), written apart from the parser
+// so that the tests and fuzz targets can judge it.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -33,11 +36,9 @@ inline unsigned prefix_base(char byte) {
 
 // The value of `line` (without its line feed), or nothing if it is not an integer line.
 inline std::optional<std::int64_t> value_of(std::string_view line) {
-  // __int128 is an extension of GCC and Clang, which -Wpedantic would otherwise flag.
-  __extension__ typedef __int128 Wide;
-  constexpr Wide two_to_the_62 = Wide{1} << 62;
-  constexpr Wide two_to_the_63 = Wide{1} << 63;
-  constexpr Wide two_to_the_64 = Wide{1} << 64;
+  constexpr std::uint64_t largest_magnitude = std::numeric_limits<std::uint64_t>::max();
+  constexpr std::int64_t two_to_the_62 = std::int64_t{1} << 62;
+  constexpr std::uint64_t two_to_the_63 = std::uint64_t{1} << 63;
 
   const bool negative = !line.empty() && line[0] == '-';
   if (negative) line.remove_prefix(1);
@@ -47,22 +48,30 @@ inline std::optional<std::int64_t> value_of(std::string_view line) {
     line.remove_prefix(2);
   }
   if (line.empty() || digit_value(line[0]) >= base) return std::nullopt;
-  Wide magnitude = 0;
+  std::uint64_t magnitude = 0;
   for (const char byte : line) {
     if (byte == '_') continue;
-    if (digit_value(byte) >= base) return std::nullopt;
-    magnitude = magnitude * base + digit_value(byte);
-    if (magnitude >= two_to_the_64) return std::nullopt;
+    const unsigned digit = digit_value(byte);
+    if (digit >= base) return std::nullopt;
+    // magnitude * base + digit < 2^64 exactly when magnitude is at most this quotient.
+    if (magnitude > (largest_magnitude - digit) / base) return std::nullopt;
+    magnitude = magnitude * base + digit;
   }
-  Wide value = negative ? -magnitude : magnitude;
   if (base == 10) {
-    if (value < -two_to_the_62 || value >= two_to_the_62) return std::nullopt;
-    return static_cast<std::int64_t>(value);
+    // From -2^62 to 2^62 - 1.
+    const auto bound = static_cast<std::uint64_t>(two_to_the_62);
+    if (negative ? magnitude > bound : magnitude >= bound) return std::nullopt;
+    const auto value = static_cast<std::int64_t>(magnitude);
+    return negative ? -value : value;
   }
   if (magnitude >= two_to_the_63) return std::nullopt;
-  if (value >= two_to_the_62) value -= two_to_the_63;
-  if (value < -two_to_the_62) value += two_to_the_63;
-  return static_cast<std::int64_t>(value);
+  // Read as a 63-bit two's-complement pattern: a value outside [-2^62, 2^62) moves by 2^63,
+  // in two steps of 2^62, as 2^63 itself is no int64_t.
+  std::int64_t value = static_cast<std::int64_t>(magnitude);
+  if (negative) value = -value;
+  if (value >= two_to_the_62) value = value - two_to_the_62 - two_to_the_62;
+  if (value < -two_to_the_62) value = value + two_to_the_62 + two_to_the_62;
+  return value;
 }
 
 // The lines the fast path promises to take, with the value above, whenever that value exists
