@@ -45,7 +45,8 @@ pid_t spawn(const FileBatch& batch) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> arguments;
-  for (const std::string& word : batch.command) arguments.push_back(const_cast<char*>(word.c_str()));
+  for (const std::string& word : batch.command)
+    arguments.push_back(const_cast<char*>(word.c_str()));
   arguments.push_back(nullptr);
   pid_t child = -1;
   const int error = on_processor(batch.processor, [&] {

@@ -383,7 +383,6 @@ void compare(const Programs& programs) {
   difference_row("peak RSS, one 1 GiB line: KiB", memory_line);
 }
 
-
 // Batches of 200,000 turns read from a file (file_batch.h), each program's beside the floor's:
 // the two run at the same time, each on a processor of its own, so that both meet the same
 // load of the machine, and the run's figure is the program's time over the floor's. In each
@@ -405,9 +404,8 @@ class TurnsFile {
     const int descriptor = ::mkstemp(pattern.data());
     path_ = pattern;
     const std::string text = make_turns(turns, mix);
-    const bool written =
-        descriptor >= 0 && ::write(descriptor, text.data(), text.size()) ==
-                               static_cast<ssize_t>(text.size());
+    const bool written = descriptor >= 0 && ::write(descriptor, text.data(), text.size()) ==
+                                                static_cast<ssize_t>(text.size());
     if (descriptor >= 0) ::close(descriptor);
     if (!written) {
       std::fprintf(stderr, "suite: the turns could not be written to %s\n", path_.c_str());
@@ -504,7 +502,8 @@ void compare_batches(const std::vector<Command>& commands) {
   std::printf("| %-40s |", "batches from a file, to the floor");
   for (const MixName& mix : mix_names) std::printf(" %-19s |", std::string(mix.name).c_str());
   std::printf("\n|%s|", std::string(42, '-').c_str());
-  for (std::size_t i = 0; i < mix_names.size(); ++i) std::printf("%s|", std::string(21, '-').c_str());
+  for (std::size_t i = 0; i < mix_names.size(); ++i)
+    std::printf("%s|", std::string(21, '-').c_str());
   std::printf("\n| %-40s |", "floor: user+system ms, median");
   for (const BatchRatios& mix : mixes) std::printf(" %19.1f |", mix.floor_milliseconds);
   std::printf("\n");
@@ -520,14 +519,15 @@ void compare_batches(const std::vector<Command>& commands) {
 // The floor, the player and the players a user would write, on batches of the realistic mix.
 void compare_written(const std::vector<std::string>& names, const std::vector<Command>& commands) {
   for (const Command& command : commands) cache_whole_file(command.back());
-  announce("batches of 200,000 turns from a file, realistic mix, players as users would write them");
+  announce(
+      "batches of 200,000 turns from a file, realistic mix, players as users would write them");
   const TurnsFile turns(batch_turns, Mix::realistic);
   const BatchRatios batches = time_batches(commands, turns);
-  std::printf("| %-30s | %22s |\n", "realistic mix, 200,000 turns", "to the floor (quartiles)");
-  std::printf("|%s|%s|\n", std::string(32, '-').c_str(), std::string(24, '-').c_str());
-  std::printf("| %-30s | %19.1f ms |\n", names[0].c_str(), batches.floor_milliseconds);
+  std::printf("| %-30s | %24s |\n", "realistic mix, 200,000 turns", "to the floor (quartiles)");
+  std::printf("|%s|%s|\n", std::string(32, '-').c_str(), std::string(26, '-').c_str());
+  std::printf("| %-30s | %21.1f ms |\n", names[0].c_str(), batches.floor_milliseconds);
   for (std::size_t i = 1; i < commands.size(); ++i) {
-    std::printf("| %-30s | %22s |\n", names[i].c_str(),
+    std::printf("| %-30s | %24s |\n", names[i].c_str(),
                 median_and_quartiles(batches.ratios[i]).c_str());
   }
 }
