@@ -16,7 +16,7 @@
 
 namespace {
 
-// The longest batch, 1,000,000 turns in Python, takes about twenty seconds.
+// The longest batch, 200,000 turns in Python, takes about two seconds.
 constexpr std::chrono::seconds longest_batch{60};
 
 double milliseconds(const timeval& time) {
