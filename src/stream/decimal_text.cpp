@@ -60,6 +60,37 @@ std::uint32_t four_digits(std::uint32_t value) {
 constexpr std::uint64_t ten_to_the_8 = 100000000;
 constexpr std::uint64_t ten_to_the_16 = ten_to_the_8 * ten_to_the_8;
 
+// The high 64 bits of a * b, from the four products of their 32-bit halves, each one
+// instruction on a 32-bit processor. The middle sum stays below 2^64: two terms below 2^32
+// and one at most (2^32 - 1)^2.
+constexpr std::uint64_t multiply_high(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a_low = a & 0xFFFFFFFF, a_high = a >> 32;
+  const std::uint64_t b_low = b & 0xFFFFFFFF, b_high = b >> 32;
+  const std::uint64_t high_low = a_high * b_low;
+  const std::uint64_t middle = (a_low * b_low >> 32) + (high_low & 0xFFFFFFFF) + a_low * b_high;
+  return a_high * b_high + (high_low >> 32) + (middle >> 32);
+}
+
+// A quotient by 10^8 or 10^16 of any 64-bit magnitude. Where words are 64 bits the compiler
+// divides by a constant with one multiply-high; a 32-bit processor would call libgcc's 64-bit
+// division instead (some 150 instructions a call on armhf), so the multiply-high is spelled out
+// there. The reciprocal m = ceil(2^(64 + s) / d) exceeds 2^(64 + s) / d by e / d, where
+// e = m * d - 2^(64 + s) <= 2^s, so x * m / 2^(64 + s) exceeds x / d by x * e / (d * 2^(64 + s))
+// < 1 / d for x < 2^64, too little to reach the next whole number (Granlund and Montgomery):
+//   10^8:  m = 0xABCC77118461CEFD, s = 26, e = 2^19.7;
+//   10^16: m = 0x39A5652FB1137857, s = 51, e = 2^50.6.
+template <std::uint64_t divisor>
+std::uint64_t quotient(std::uint64_t magnitude) {
+  static_assert(divisor == ten_to_the_8 || divisor == ten_to_the_16);
+  if constexpr (sizeof(std::size_t) >= sizeof(std::uint64_t)) {
+    return magnitude / divisor;
+  } else if constexpr (divisor == ten_to_the_8) {
+    return multiply_high(magnitude, 0xABCC77118461CEFD) >> 26;
+  } else {
+    return multiply_high(magnitude, 0x39A5652FB1137857) >> 51;
+  }
+}
+
 // Puts the digits of a number below 10^8 without leading zeros; returns the end of them. Most
 // numbers have at most four digits, which take one 32-bit word. Inlined at each of its uses,
 // where a call costs more than the work.
@@ -97,13 +128,16 @@ DecimalText::DecimalText(std::int64_t value) {
   if (magnitude < ten_to_the_8) {
     out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude));
   } else if (magnitude < ten_to_the_16) {
-    out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude / ten_to_the_8));
-    out = put_eight_digits(out, magnitude % ten_to_the_8);
+    const std::uint64_t leading = quotient<ten_to_the_8>(magnitude);
+    out = put_leading_digits(out, static_cast<std::uint32_t>(leading));
+    out = put_eight_digits(out, magnitude - leading * ten_to_the_8);
   } else {
-    out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude / ten_to_the_16));
-    const std::uint64_t sixteen = magnitude % ten_to_the_16;
-    out = put_eight_digits(out, sixteen / ten_to_the_8);
-    out = put_eight_digits(out, sixteen % ten_to_the_8);
+    const std::uint64_t leading = quotient<ten_to_the_16>(magnitude);
+    out = put_leading_digits(out, static_cast<std::uint32_t>(leading));
+    const std::uint64_t sixteen = magnitude - leading * ten_to_the_16;
+    const std::uint64_t eight = quotient<ten_to_the_8>(sixteen);
+    out = put_eight_digits(out, eight);
+    out = put_eight_digits(out, sixteen - eight * ten_to_the_8);
   }
   *out = '\n';
   size_ = static_cast<std::size_t>(out - text);
