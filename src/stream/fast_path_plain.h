@@ -73,7 +73,8 @@ inline Word lane_values(Word bytes, const Row& row, std::size_t word) {
 // 0x89 (from 0x8A the lane's own top bit finds it, and it carries). With bit 5 cleared, which
 // makes a capital small, those are 0x51 to 0x56 for "a" to "f" and "A" to "F" and for no other
 // byte; no digit has bit 5. Less 0x51 they are 0 to 5, every other such lane below 0 or above 5;
-// 10 more, the bias for 15 finds those above. Row fields, not constants: s390x 55 fewer a turn.
+// 10 more, the bias for 15 finds those above. Letters are 0 but on hexadecimal rows, so 0x51
+// and 10 can be constants; the masks are row fields, as constants they cost s390x 55 a turn.
 struct Letters {
   Word values;
   Word below_least;
@@ -81,8 +82,8 @@ struct Letters {
 
 inline Letters with_letters(Word values, const Row& row) {
   const Word letters = (values + row.letter_sum) >> 7 & row.letter_ones;
-  const Word from_a = (values & row.case_kept) - letters * row.letter_from;
-  return {from_a + letters * row.letter_ten, from_a};
+  const Word from_a = (values & row.case_kept) - letters * 0x51;
+  return {from_a + letters * 10, from_a};
 }
 
 // The top bit of each wrong lane: the bias takes a value above the lane's largest to 128 or more,
@@ -115,6 +116,11 @@ inline constexpr std::size_t first_word = (lead + 1) / word_lanes;
 static_assert((lead + 1) % word_lanes == 0);
 // Letters are looked for from this word on: no row takes one before the last sixteen lanes.
 inline constexpr std::size_t first_letters_word = half / word_lanes;
+// Words join into eights in their own arithmetic, as an eight is below 2^32, and only eights
+// into the 64-bit magnitude, each by its weight: a 64-bit multiply and add is some six
+// instructions on a 32-bit processor.
+inline constexpr std::size_t words_per_eight = 8 / word_lanes;
+static_assert(window - (lead + 1) == 3 * 8);
 
 constexpr bool lead_joins_at_mark() {
   for (const Row& row : rows) {
@@ -141,14 +147,19 @@ inline Tail read_tail(const unsigned char* end, const Row& row) {
   const Word second = values_of(first_word);
   Word wrong =
       ((lead_value + row.bias[lead]) | lead_value) | wrong_lanes(second, second, row, first_word);
-  std::uint64_t magnitude = join(second | lead_value, row);
+  // The 24 lanes from the lead's mark on as three eights, each joined in words' arithmetic.
+  Word eights[3] = {join(second | lead_value, row), 0, 0};
+#pragma GCC unroll 8
   for (std::size_t word = first_word + 1; word < words; ++word) {
     const Word values = values_of(word);
     const Letters lanes =
         word < first_letters_word ? Letters{values, values} : with_letters(values, row);
     wrong |= wrong_lanes(lanes.values, lanes.below_least, row, word);
-    magnitude = magnitude * row.word_weight + join(lanes.values, row);
+    Word& eight = eights[(word - first_word) / words_per_eight];
+    eight = eight * row.word_weight + join(lanes.values, row);
   }
+  const std::uint64_t magnitude =
+      eights[0] * row.eight_weights[0] + eights[1] * row.eight_weights[1] + eights[2];
   return {(wrong & top_bits) != 0, magnitude};
 }
 
