@@ -1,9 +1,8 @@
 #pragma once
 
-// No step at all, where none pays: every line is left to the definition. On RISC-V's RV64GC
-// and on ARMv5 (Debian's riscv64 and armel) a word's load from any address is eight or four
-// byte loads, and the plain step then costs more than the definition on every mix. The frame's
-// check finds every line wrong, and the compiler drops the step with its table.
+// No step at all, where none pays (vector_steps.h says where): every line is left to the
+// definition. The frame's check finds every line wrong, and the compiler drops the step with
+// its table.
 #include "fast_path_rows.h"
 
 namespace stream::fast_path_detail {
