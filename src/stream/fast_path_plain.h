@@ -73,8 +73,8 @@ inline Word lane_values(Word bytes, const Row& row, std::size_t word) {
 // 0x89 (from 0x8A the lane's own top bit finds it, and it carries). With bit 5 cleared, which
 // makes a capital small, those are 0x51 to 0x56 for "a" to "f" and "A" to "F" and for no other
 // byte; no digit has bit 5. Less 0x51 they are 0 to 5, every other such lane below 0 or above 5;
-// 10 more, the bias for 15 finds those above. Letters are 0 but on hexadecimal rows, so 0x51
-// and 10 can be constants; the masks are row fields, as constants they cost s390x 55 a turn.
+// 10 more, the bias for 15 finds those above. Row fields, not constants: s390x 55 fewer a turn
+// (and aarch64's plain step 27).
 struct Letters {
   Word values;
   Word below_least;
@@ -82,8 +82,8 @@ struct Letters {
 
 inline Letters with_letters(Word values, const Row& row) {
   const Word letters = (values + row.letter_sum) >> 7 & row.letter_ones;
-  const Word from_a = (values & row.case_kept) - letters * 0x51;
-  return {from_a + letters * 10, from_a};
+  const Word from_a = (values & row.case_kept) - letters * row.letter_from;
+  return {from_a + letters * row.letter_ten, from_a};
 }
 
 // The top bit of each wrong lane: the bias takes a value above the lane's largest to 128 or more,
@@ -117,8 +117,9 @@ static_assert((lead + 1) % word_lanes == 0);
 // Letters are looked for from this word on: no row takes one before the last sixteen lanes.
 inline constexpr std::size_t first_letters_word = half / word_lanes;
 // Words join into eights in their own arithmetic, as an eight is below 2^32, and only eights
-// into the 64-bit magnitude, each by its weight: a 64-bit multiply and add is some six
-// instructions on a 32-bit processor.
+// into the 64-bit magnitude: a 64-bit multiply and add is some six instructions on a 32-bit
+// processor. An eight weighs a word's weight to the power of its words: 10^8, 10^6 grouped and
+// 2^32 hexadecimal.
 inline constexpr std::size_t words_per_eight = 8 / word_lanes;
 static_assert(window - (lead + 1) == 3 * 8);
 
@@ -158,8 +159,9 @@ inline Tail read_tail(const unsigned char* end, const Row& row) {
     Word& eight = eights[(word - first_word) / words_per_eight];
     eight = eight * row.word_weight + join(lanes.values, row);
   }
-  const std::uint64_t magnitude =
-      eights[0] * row.eight_weights[0] + eights[1] * row.eight_weights[1] + eights[2];
+  std::uint64_t eight_weight = 1;
+  for (std::size_t word = 0; word < words_per_eight; ++word) eight_weight *= row.word_weight;
+  const std::uint64_t magnitude = (eights[0] * eight_weight + eights[1]) * eight_weight + eights[2];
   return {(wrong & top_bits) != 0, magnitude};
 }
 

@@ -68,10 +68,11 @@ struct alignas(256) Row {
   // instructions a turn).
   PlainWord lane_joins[plain_join_levels];  // 1 + a half's weight * 2^(8 * half)
   PlainWord word_weight;                    // of a word before the next within an eight
-  std::uint64_t eight_weights[2];           // of the first eight of 24 lanes, and the second
   PlainWord letter_ones;                    // 1 in each lane on hexadecimal rows
-  PlainWord case_kept;   // all but each lane's bit 5, which makes a capital small, there
-  PlainWord letter_sum;  // 0x76 in each lane: see with_letters
+  PlainWord case_kept;    // all but each lane's bit 5, which makes a capital small, there
+  PlainWord letter_from;  // 0x51 there, 0 elsewhere
+  PlainWord letter_ten;   // 10 there, 0 elsewhere
+  PlainWord letter_sum;   // 0x76 in each lane: see with_letters
 };
 
 // A row is found by a shift; the vector steps load its lane fields with aligned 16-byte loads.
@@ -129,11 +130,11 @@ constexpr Row row_of(const ShapeRule& rule, std::size_t body_size) {
     row.lane_joins[level] = static_cast<PlainWord>(1 + (weight_of(half_lanes) << (8 * half_lanes)));
   }
   row.word_weight = static_cast<PlainWord>(weight_of(plain_word_lanes));
-  row.eight_weights[1] = weight_of(8);
-  row.eight_weights[0] = row.eight_weights[1] * row.eight_weights[1];  // 0 on hexadecimal rows
   const auto plain_hexadecimal = static_cast<PlainWord>(row.hexadecimal);
   row.letter_ones = plain_hexadecimal & plain_each_lane(1);
   row.case_kept = ~(row.letter_ones << 5);
+  row.letter_from = plain_hexadecimal & 0x51;
+  row.letter_ten = plain_hexadecimal & 10;
   row.letter_sum = plain_each_lane(0x76);
   return row;
 }
