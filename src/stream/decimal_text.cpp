@@ -60,15 +60,18 @@ std::uint32_t four_digits(std::uint32_t value) {
 constexpr std::uint64_t ten_to_the_8 = 100000000;
 constexpr std::uint64_t ten_to_the_16 = ten_to_the_8 * ten_to_the_8;
 
-// The high 64 bits of a * b, from the four products of their 32-bit halves, each one
+// The high 64 bits of left * right, from the four products of their 32-bit halves, each one
 // instruction on a 32-bit processor. The middle sum stays below 2^64: two terms below 2^32
 // and one at most (2^32 - 1)^2.
-constexpr std::uint64_t multiply_high(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t a_low = a & 0xFFFFFFFF, a_high = a >> 32;
-  const std::uint64_t b_low = b & 0xFFFFFFFF, b_high = b >> 32;
-  const std::uint64_t high_low = a_high * b_low;
-  const std::uint64_t middle = (a_low * b_low >> 32) + (high_low & 0xFFFFFFFF) + a_low * b_high;
-  return a_high * b_high + (high_low >> 32) + (middle >> 32);
+constexpr std::uint64_t multiply_high(std::uint64_t left, std::uint64_t right) {
+  const std::uint64_t left_low = left & 0xFFFFFFFF;
+  const std::uint64_t left_high = left >> 32;
+  const std::uint64_t right_low = right & 0xFFFFFFFF;
+  const std::uint64_t right_high = right >> 32;
+  const std::uint64_t high_low = left_high * right_low;
+  const std::uint64_t middle =
+      (left_low * right_low >> 32) + (high_low & 0xFFFFFFFF) + left_low * right_high;
+  return left_high * right_high + (high_low >> 32) + (middle >> 32);
 }
 
 // A quotient by 10^8 or 10^16 of any 64-bit magnitude. Where words are 64 bits the compiler
@@ -82,13 +85,11 @@ constexpr std::uint64_t multiply_high(std::uint64_t a, std::uint64_t b) {
 template <std::uint64_t divisor>
 std::uint64_t quotient(std::uint64_t magnitude) {
   static_assert(divisor == ten_to_the_8 || divisor == ten_to_the_16);
-  if constexpr (sizeof(std::size_t) >= sizeof(std::uint64_t)) {
-    return magnitude / divisor;
-  } else if constexpr (divisor == ten_to_the_8) {
-    return multiply_high(magnitude, 0xABCC77118461CEFD) >> 26;
-  } else {
-    return multiply_high(magnitude, 0x39A5652FB1137857) >> 51;
-  }
+  constexpr bool by_ten_to_the_8 = divisor == ten_to_the_8;
+  constexpr std::uint64_t reciprocal = by_ten_to_the_8 ? 0xABCC77118461CEFD : 0x39A5652FB1137857;
+  constexpr unsigned shift = by_ten_to_the_8 ? 26 : 51;
+  if (sizeof(std::size_t) >= sizeof(std::uint64_t)) return magnitude / divisor;
+  return multiply_high(magnitude, reciprocal) >> shift;
 }
 
 // Puts the digits of a number below 10^8 without leading zeros; returns the end of them. Most

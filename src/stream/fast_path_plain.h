@@ -121,7 +121,7 @@ inline constexpr std::size_t first_letters_word = half / word_lanes;
 // processor. An eight weighs a word's weight to the power of its words: 10^8, 10^6 grouped and
 // 2^32 hexadecimal.
 inline constexpr std::size_t words_per_eight = 8 / word_lanes;
-static_assert(window - (lead + 1) == 3 * 8);
+static_assert(window - (lead + 1) == 3 * std::size_t{8});
 
 constexpr bool lead_joins_at_mark() {
   for (const Row& row : rows) {

@@ -82,6 +82,17 @@ static_assert(offsetof(Row, taken_off) % 16 == 0 && offsetof(Row, kept) % 16 == 
               offsetof(Row, pair_weights) % 16 == 0 && offsetof(Row, four_weights) % 16 == 0 &&
               offsetof(Row, eight_weight) % 16 == 0);
 
+// What the later half of one of the plain step's joins of 2w lanes weighs: the base for each of
+// its digits. A mark, every fourth lane of a grouped row, weighs nothing; as joins start at
+// multiples of 2w, a half holds one only from w = 4 on, one in each four lanes.
+constexpr std::uint64_t plain_weight(const ShapeRule& rule, std::size_t lanes) {
+  std::uint64_t weight = 1;
+  for (std::size_t digit = 0; digit < lanes - (rule.grouped ? lanes / 4 : 0); ++digit) {
+    weight *= rule.base;
+  }
+  return weight;
+}
+
 // The weights keep every join exact: a decimal pair is at most 99, a hexadecimal one 255, and
 // so fits its lane's high byte; a four is at most 9,999 (999 for "_ddd", whose pairs weigh 100
 // and 1 as well), an eight 99,999,999, within 16 and 32 bits; the largest bodies keep the
@@ -115,21 +126,12 @@ constexpr Row row_of(const ShapeRule& rule, std::size_t body_size) {
   row.sixteen_weight = four * four * four * four;
   row.hexadecimal = hexadecimal ? ~std::uint64_t{0} : 0;
   row.largest = integer_syntax::largest_magnitude(rule.base, true) - 1;
-  // The later half of a join of 2w lanes weighs the base for each of its digits. A mark, every
-  // fourth lane of a grouped row, weighs nothing; as joins start at multiples of 2w, a half
-  // holds one only from w = 4 on, one in each four lanes.
-  const auto weight_of = [&](std::size_t lanes) {
-    std::uint64_t weight = 1;
-    for (std::size_t digit = 0; digit < lanes - (rule.grouped ? lanes / 4 : 0); ++digit) {
-      weight *= rule.base;
-    }
-    return weight;
-  };
   for (std::size_t level = 0; level < plain_join_levels; ++level) {
     const std::size_t half_lanes = std::size_t{1} << level;
-    row.lane_joins[level] = static_cast<PlainWord>(1 + (weight_of(half_lanes) << (8 * half_lanes)));
+    row.lane_joins[level] =
+        static_cast<PlainWord>(1 + (plain_weight(rule, half_lanes) << (8 * half_lanes)));
   }
-  row.word_weight = static_cast<PlainWord>(weight_of(plain_word_lanes));
+  row.word_weight = static_cast<PlainWord>(plain_weight(rule, plain_word_lanes));
   const auto plain_hexadecimal = static_cast<PlainWord>(row.hexadecimal);
   row.letter_ones = plain_hexadecimal & plain_each_lane(1);
   row.case_kept = ~(row.letter_ones << 5);
