@@ -9,10 +9,18 @@
 #include "integer_lines.h"
 #include "integer_model.h"
 #include "parse_whole.h"
+#include "stream/vector_steps.h"
 
 namespace {
 
 using integer_lines::Case;
+
+// Where no step pays (vector_steps.h), the fast path leaves every line to the definition.
+#if defined(STREAM_VECTOR_STEPS_NONE)
+constexpr bool takes_common_lines = false;
+#else
+constexpr bool takes_common_lines = true;
+#endif
 
 // `bytes` as the input stream holds them: 32 readable bytes before and after, which are no
 // part of the input. Those before end in an earlier line whose bytes are `filler`: digits, so
@@ -35,7 +43,7 @@ struct InBuffer {
 bool check_line(const std::string& line) {
   const std::optional<std::int64_t> expected = integer_model::value_of(line);
   EXPECT_EQ(parse_whole(line), expected) << line;
-  const bool common = expected && integer_model::has_common_shape(line);
+  const bool common = takes_common_lines && expected && integer_model::has_common_shape(line);
   for (const char filler : {'9', '_'}) {
     const InBuffer buffer(line + "\n", filler);
     const stream::FastLine taken = buffer.fast_path();
@@ -109,6 +117,7 @@ TEST(FastPathRowsTest, LeavesNegativeZeroAndTheLargestPattern) {
     EXPECT_EQ(InBuffer(line + "\n").fast_path().next, nullptr) << line;
     EXPECT_EQ(parse_whole(line), value) << line;
   }
+  if (!takes_common_lines) return;
   // Their neighbours are taken.
   EXPECT_EQ(InBuffer("-0x7fffffffffffffff\n").fast_path().value, 1);
   EXPECT_EQ(InBuffer("0x7ffffffffffffffe\n").fast_path().value, -2);
@@ -130,7 +139,7 @@ TEST(FastPathRowsTest, EveryByteAtEveryPlace) {
                                "-0X0123456789abcdef",
                                "0x3fffffffffffffff"};
   for (const std::string& line : lines) {
-    ASSERT_TRUE(check_line(line)) << line;
+    ASSERT_EQ(check_line(line), takes_common_lines) << line;
     for (std::size_t at = 0; at < line.size(); ++at) {
       for (int byte = 0; byte < 256; ++byte) {
         std::string changed = line;
@@ -149,8 +158,10 @@ TEST(FastPathRowsTest, EveryShortDecimalLine) {
     for (const std::string& line : {std::to_string(value), (value < 0 ? "-0" : "0") + digits}) {
       const InBuffer buffer(line + "\n");
       const stream::FastLine taken = buffer.fast_path();
-      ASSERT_EQ(taken.next, buffer.after(line.size() + 1)) << line;
-      ASSERT_EQ(taken.value, value) << line;
+      ASSERT_EQ(taken.next, takes_common_lines ? buffer.after(line.size() + 1) : nullptr) << line;
+      if (takes_common_lines) {
+        ASSERT_EQ(taken.value, value) << line;
+      }
     }
   }
 }

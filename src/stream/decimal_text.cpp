@@ -65,6 +65,38 @@ std::uint32_t four_digits(std::uint32_t value) {
 constexpr std::uint64_t ten_to_the_8 = 100000000;
 constexpr std::uint64_t ten_to_the_16 = ten_to_the_8 * ten_to_the_8;
 
+// The high 64 bits of left * right, from the four products of their 32-bit halves, each one
+// instruction on a 32-bit processor. The middle sum stays below 2^64: two terms below 2^32
+// and one at most (2^32 - 1)^2.
+constexpr std::uint64_t multiply_high(std::uint64_t left, std::uint64_t right) {
+  const std::uint64_t left_low = left & 0xFFFFFFFF;
+  const std::uint64_t left_high = left >> 32;
+  const std::uint64_t right_low = right & 0xFFFFFFFF;
+  const std::uint64_t right_high = right >> 32;
+  const std::uint64_t high_low = left_high * right_low;
+  const std::uint64_t middle =
+      (left_low * right_low >> 32) + (high_low & 0xFFFFFFFF) + left_low * right_high;
+  return left_high * right_high + (high_low >> 32) + (middle >> 32);
+}
+
+// A quotient by 10^8 or 10^16 of any 64-bit magnitude. Where words are 64 bits the compiler
+// divides by a constant with one multiply-high; a 32-bit processor would call libgcc's 64-bit
+// division instead (some 150 instructions a call on armhf), so the multiply-high is spelled out
+// there. The reciprocal m = ceil(2^(64 + s) / d) exceeds 2^(64 + s) / d by e / d, where
+// e = m * d - 2^(64 + s) <= 2^s, so x * m / 2^(64 + s) exceeds x / d by x * e / (d * 2^(64 + s))
+// < 1 / d for x < 2^64, too little to reach the next whole number (Granlund and Montgomery):
+//   10^8:  m = 0xABCC77118461CEFD, s = 26, e = 2^19.7;
+//   10^16: m = 0x39A5652FB1137857, s = 51, e = 2^50.6.
+template <std::uint64_t divisor>
+std::uint64_t quotient(std::uint64_t magnitude) {
+  static_assert(divisor == ten_to_the_8 || divisor == ten_to_the_16);
+  constexpr bool by_ten_to_the_8 = divisor == ten_to_the_8;
+  constexpr std::uint64_t reciprocal = by_ten_to_the_8 ? 0xABCC77118461CEFD : 0x39A5652FB1137857;
+  constexpr unsigned shift = by_ten_to_the_8 ? 26 : 51;
+  if (sizeof(std::size_t) >= sizeof(std::uint64_t)) return magnitude / divisor;
+  return multiply_high(magnitude, reciprocal) >> shift;
+}
+
 // Puts the digits of a number below 10^8 without leading zeros; returns the end of them. Most
 // numbers have at most four digits, which take one 32-bit word. Inlined at each of its uses,
 // where a call costs more than the work.
@@ -112,7 +144,8 @@ void put_sixteen_digits(char* out, std::uint64_t value) {
 
 // The sixteen digits of a number below 10^16, leading zeros and all, from `out` on.
 void put_sixteen_digits(char* out, std::uint64_t value) {
-  put_eight_digits(put_eight_digits(out, value / ten_to_the_8), value % ten_to_the_8);
+  const std::uint64_t eight = quotient<ten_to_the_8>(value);
+  put_eight_digits(put_eight_digits(out, eight), value - eight * ten_to_the_8);
 }
 
 #endif
@@ -152,14 +185,16 @@ DecimalText::DecimalText(std::int64_t value) {
   if (magnitude < ten_to_the_8) {
     out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude));
   } else if (magnitude < ten_to_the_16) {
-    out = put_leading_digits(out, static_cast<std::uint32_t>(magnitude / ten_to_the_8));
-    out = put_eight_digits(out, magnitude % ten_to_the_8);
+    const std::uint64_t leading = quotient<ten_to_the_8>(magnitude);
+    out = put_leading_digits(out, static_cast<std::uint32_t>(leading));
+    out = put_eight_digits(out, magnitude - leading * ten_to_the_8);
   } else {
     // The count, in the highest byte, lands where the sixteen digits go.
-    const std::uint32_t leading = short_texts[magnitude / ten_to_the_16];
-    store_little_endian(out, leading);
-    out += leading >> 24;
-    put_sixteen_digits(out, magnitude % ten_to_the_16);
+    const std::uint64_t leading = quotient<ten_to_the_16>(magnitude);
+    const std::uint32_t leading_text = short_texts[leading];
+    store_little_endian(out, leading_text);
+    out += leading_text >> 24;
+    put_sixteen_digits(out, magnitude - leading * ten_to_the_16);
     out += 16;
   }
   *out = '\n';

@@ -31,8 +31,8 @@
 //    the line is then too long. This is the one test, two jumps that common input never takes.
 //
 // Steps 1, 3 and 4 have a version for each processor, each in a file of its own, which
-// vector_steps.h chooses: sixteen lanes at a time in SSE2 or NEON, or eight in each of four
-// 64-bit words in plain C++.
+// vector_steps.h chooses: sixteen lanes at a time in SSE2 or NEON, or in plain C++ words of the
+// processor's own size, or none where no step pays.
 #include "fast_path.h"
 
 #include <cassert>
@@ -45,6 +45,8 @@
 #include "fast_path_sse2.h"
 #elif defined(STREAM_VECTOR_STEPS_NEON)
 #include "fast_path_neon.h"
+#elif defined(STREAM_VECTOR_STEPS_NONE)
+#include "fast_path_none.h"
 #else
 #include "fast_path_plain.h"
 #endif

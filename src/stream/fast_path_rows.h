@@ -3,6 +3,7 @@
 // The fast path's table: one row for each shape and body length, worked out before the program
 // runs, which every version of the step reads alike.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,19 @@ namespace stream::fast_path_detail {
 
 inline constexpr std::size_t window = fast_path_window;
 inline constexpr std::size_t half = window / 2;
+
+// The plain step's word, the processor's own: 32 bits on 32-bit processors, where each 64-bit
+// add, shift or multiply takes two to four instructions, and 64 elsewhere. A lane is a byte.
+using PlainWord = std::size_t;
+inline constexpr std::size_t plain_word_lanes = sizeof(PlainWord);
+// Lanes join in pairs, pairs in fours and so on up to the word: 2 levels of 32 bits, 3 of 64.
+inline constexpr std::size_t plain_join_levels = std::bit_width(plain_word_lanes) - 1;
+static_assert(std::has_single_bit(plain_word_lanes) && window % plain_word_lanes == 0);
+
+// A plain word with `lane` in each of its lanes.
+constexpr PlainWord plain_each_lane(std::uint8_t lane) {
+  return lane * (~PlainWord{0} / 0xFF);
+}
 
 enum class Shape : unsigned char { plain, grouped, hexadecimal };
 
@@ -49,16 +63,16 @@ struct alignas(256) Row {
   std::uint64_t sixteen_weight;                // of the first sixteen
   std::uint64_t hexadecimal;                   // all ones on hexadecimal rows, to keep the pairs
   std::uint64_t largest;                       // of the magnitude less the sign
-  // The plain step's, where a hexadecimal row's pairs weigh 16^2 and fours 16^4: see eight_of.
-  std::uint64_t pairs_join;     // 1 + base * 2^8
-  std::uint64_t fours_join;     // 1 + base^2 * 2^16
-  std::uint64_t eights_join;    // 1 + a four's first half's weight * 2^32
-  std::uint64_t eights_weight;  // of an eight before the next
-  std::uint64_t letter_ones;    // 1 in each lane on hexadecimal rows
-  std::uint64_t case_kept;      // all but each lane's bit 5, which makes a capital small, there
-  std::uint64_t letter_from;    // 0x51 there, 0 elsewhere
-  std::uint64_t letter_ten;     // 10 there, 0 elsewhere
-  std::uint64_t letter_sum = 0x7676767676767676;  // 0x76 in each lane: see with_letters
+  // The plain step's, in its words, where a hexadecimal row's lanes weigh 16 each: see join.
+  // A C array: gcc keeps std::array's elements in registers, and spills them (s390x: 108
+  // instructions a turn).
+  PlainWord lane_joins[plain_join_levels];  // 1 + a half's weight * 2^(8 * half)
+  PlainWord word_weight;                    // of a word before the next within an eight
+  PlainWord letter_ones;                    // 1 in each lane on hexadecimal rows
+  PlainWord case_kept;    // all but each lane's bit 5, which makes a capital small, there
+  PlainWord letter_from;  // 0x51 there, 0 elsewhere
+  PlainWord letter_ten;   // 10 there, 0 elsewhere
+  PlainWord letter_sum;   // 0x76 in each lane: see with_letters
 };
 
 // A row is found by a shift; the vector steps load its lane fields with aligned 16-byte loads.
@@ -67,6 +81,17 @@ static_assert(offsetof(Row, taken_off) % 16 == 0 && offsetof(Row, kept) % 16 == 
               offsetof(Row, bias) % 16 == 0 && offsetof(Row, pair_join) % 16 == 0 &&
               offsetof(Row, pair_weights) % 16 == 0 && offsetof(Row, four_weights) % 16 == 0 &&
               offsetof(Row, eight_weight) % 16 == 0);
+
+// What the later half of one of the plain step's joins of 2w lanes weighs: the base for each of
+// its digits. A mark, every fourth lane of a grouped row, weighs nothing; as joins start at
+// multiples of 2w, a half holds one only from w = 4 on, one in each four lanes.
+constexpr std::uint64_t plain_weight(const ShapeRule& rule, std::size_t lanes) {
+  std::uint64_t weight = 1;
+  for (std::size_t digit = 0; digit < lanes - (rule.grouped ? lanes / 4 : 0); ++digit) {
+    weight *= rule.base;
+  }
+  return weight;
+}
 
 // The weights keep every join exact: a decimal pair is at most 99, a hexadecimal one 255, and
 // so fits its lane's high byte; a four is at most 9,999 (999 for "_ddd", whose pairs weigh 100
@@ -101,16 +126,18 @@ constexpr Row row_of(const ShapeRule& rule, std::size_t body_size) {
   row.sixteen_weight = four * four * four * four;
   row.hexadecimal = hexadecimal ? ~std::uint64_t{0} : 0;
   row.largest = integer_syntax::largest_magnitude(rule.base, true) - 1;
-  // A hexadecimal row's four is 0: its first half weighs 16^4 here.
-  const std::uint64_t eights_four = four + (std::uint64_t{hexadecimal} << 16);
-  row.pairs_join = 1 + (std::uint64_t{rule.base} << 8);
-  row.fours_join = 1 + (std::uint64_t{rule.base} * rule.base << 16);
-  row.eights_join = 1 + (eights_four << 32);
-  row.eights_weight = eights_four * eights_four;
-  row.letter_ones = row.hexadecimal & 0x0101010101010101;
+  for (std::size_t level = 0; level < plain_join_levels; ++level) {
+    const std::size_t half_lanes = std::size_t{1} << level;
+    row.lane_joins[level] =
+        static_cast<PlainWord>(1 + (plain_weight(rule, half_lanes) << (8 * half_lanes)));
+  }
+  row.word_weight = static_cast<PlainWord>(plain_weight(rule, plain_word_lanes));
+  const auto plain_hexadecimal = static_cast<PlainWord>(row.hexadecimal);
+  row.letter_ones = plain_hexadecimal & plain_each_lane(1);
   row.case_kept = ~(row.letter_ones << 5);
-  row.letter_from = row.hexadecimal & 0x51;
-  row.letter_ten = row.hexadecimal & 10;
+  row.letter_from = plain_hexadecimal & 0x51;
+  row.letter_ten = plain_hexadecimal & 10;
+  row.letter_sum = plain_each_lane(0x76);
   return row;
 }
 
