@@ -1,18 +1,17 @@
 #include "file_batch.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 
 #include "deadline.h"
+#include "process_exit.h"
 
 namespace {
 
@@ -56,20 +55,10 @@ pid_t spawn(const FileBatch& batch) {
   return error == 0 ? child : -1;
 }
 
-// Whether the child exited before the deadline, seen through a pidfd without reaping it.
-bool exits_in_time(pid_t child, const Deadline& deadline) {
-  const int process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-  if (process < 0) return false;
-  pollfd exit_event{.fd = process, .events = POLLIN, .revents = 0};
-  const bool exited = ::poll(&exit_event, 1, deadline.milliseconds_left()) == 1;
-  ::close(process);
-  return exited;
-}
-
 // The child's time once it has exited, or nothing, after killing it, if it has not by the
 // deadline.
 std::optional<double> reaped_time(pid_t child, const Deadline& deadline) {
-  const bool exited = exits_in_time(child, deadline);
+  const bool exited = exits_before(child, deadline);
   if (!exited) ::kill(child, SIGKILL);
   int status = 0;
   rusage usage{};

@@ -11,9 +11,7 @@
 //     (the Python one is SCRIPT run by the interpreter PYTHON);
 //   suite --turns N [--mix 4-digit|small|realistic|full-range|hard]
 //     writes the input of N turns of the mix (hard unless told) to standard output.
-#include <poll.h>
 #include <sched.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +31,7 @@
 #include "full_range_turn_maker.h"
 #include "peak_resident.h"
 #include "player_process.h"
+#include "process_exit.h"
 #include "realistic_turn_maker.h"
 #include "turn_maker.h"
 
@@ -221,18 +220,6 @@ double run_start_up(const std::string& program) {
   return elapsed;
 }
 
-// Waits for the child to exit, without reaping it: finish() looks for the exit only once a
-// millisecond, too coarse for a clock that stops there.
-bool await_exit(const PlayerProcess& child, const Deadline& deadline) {
-  // The system call itself: this C library's <sys/pidfd.h> declares pidfd_open without C linkage.
-  const int process = static_cast<int>(::syscall(SYS_pidfd_open, child.pid(), 0));
-  if (process < 0) return false;
-  pollfd exit_event{.fd = process, .events = POLLIN, .revents = 0};
-  const bool exited = ::poll(&exit_event, 1, deadline.milliseconds_left()) == 1;
-  ::close(process);
-  return exited;
-}
-
 // A whole game on `input`, from the start of the program to its exit.
 double run_game(const std::string& program, const std::string& input) {
   const Deadline deadline(longest_run);
@@ -240,7 +227,9 @@ double run_game(const std::string& program, const std::string& input) {
   PlayerProcess child(quiet(program));
   if (!child.write_all(input, deadline)) give_up(child, program, "taking a game");
   child.close_input();
-  const bool exit_seen = await_exit(child, deadline);
+  // Awaited here, not by finish(), which looks for the exit only once a millisecond, too coarse
+  // for a clock that stops there.
+  const bool exit_seen = exits_before(child.pid(), deadline);
   const double elapsed = seconds_since(start) * 1e6;
   // finish() kills a child that has not exited by the deadline.
   if (!child.finish(deadline)) give_up(child, program, "ending a game");
